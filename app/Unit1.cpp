@@ -1,0 +1,96 @@
+#include "Unit1.h"
+
+#include <QFont>
+
+TForm1* Form1 = nullptr;
+
+const AnsiString& SmallTableName()
+{
+    static const AnsiString name = Sjis("素数.txt");
+    return name;
+}
+
+const AnsiString& LargeTableName()
+{
+    static const AnsiString name = Sjis("素数.dll");
+    return name;
+}
+
+TForm1::TForm1(QWidget* parent)
+    : TForm(parent)
+{
+    SetCaption(Sjis("素因数分解"));
+    SetClientSize(449, 274);
+    QFont font;
+    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
+                      QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")});
+    font.setPixelSize(16);
+    setFont(font);
+    OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
+
+    Memo1 = new TMemo(this);
+    Memo1->SetBounds(288, 8, 129, 185);
+    Memo1->Lines->Add("Memo1");
+    Memo1->setVisible(false);
+
+    Button1 = new TButton(this);
+    Button1->SetBounds(168, 240, 75, 25);
+    Button1->SetCaption("Prime No.");
+    Button1->setVisible(false);
+    Button1->OnClick = [this](TObject* Sender) { Button1Click(Sender); };
+
+    Button2 = new TButton(this);
+    Button2->SetBounds(368, 240, 75, 25);
+    Button2->SetCaption(Sjis("終り"));
+    Button2->OnClick = [this](TObject* Sender) { Button2Click(Sender); };
+
+    Button3 = new TButton(this);
+    Button3->SetBounds(72, 240, 75, 25);
+    Button3->SetCaption("Button3");
+    Button3->setVisible(false);
+    Button3->OnClick = [this](TObject* Sender) { Button3Click(Sender); };
+
+    Memo2 = new TMemo(this);
+    Memo2->SetBounds(8, 32, 433, 201);
+    Memo2->Lines->Add("Memo2");
+
+    Edit1 = new TEdit(this);
+    Edit1->SetBounds(168, 4, 257, 24);
+    Edit1->SetText("Edit1");
+
+    Button4 = new TButton(this);
+    Button4->SetBounds(280, 240, 75, 25);
+    Button4->SetCaption(Sjis("因数分解"));
+    Button4->OnClick = [this](TObject* Sender) { Button4Click(Sender); };
+
+    Label1 = new TLabel(this);
+    Label1->SetBounds(16, 8, 126, 16);
+    Label1->SetCaption(Sjis("元の数字を入力=>"));
+
+    Label2 = new TLabel(this);
+    Label2->SetBounds(16, 248, 136, 16);
+    Label2->SetCaption("Zelvimor 2008.0528");
+
+    setTabOrder(Memo1, Button1);
+    setTabOrder(Button1, Button2);
+    setTabOrder(Button2, Button3);
+    setTabOrder(Button3, Memo2);
+    setTabOrder(Memo2, Edit1);
+    setTabOrder(Edit1, Button4);
+    // The number is what a user types first.
+    Edit1->setFocus();
+
+    DoCreate();
+}
+
+void TForm1::FormCreate(TObject*)
+{
+    Memo1->Lines->Clear();
+    Memo2->Lines->Clear();
+    Edit1->SetText("");
+}
+
+void TForm1::Button2Click(TObject*)
+{
+    Close();
+}

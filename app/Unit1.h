@@ -1,0 +1,36 @@
+// The main window: the input field, the result list, the commands and the
+// hidden work list. Each command is a handler of TForm1; the table builders
+// live in primes/, the factorisation in factor/.
+#pragma once
+
+#include "Forms.h"
+#include "StdCtrls.h"
+
+class TForm1 : public TForm {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+
+    TMemo* Memo1;     // work list, never shown
+    TButton* Button1; // builds the small prime table, never shown
+    TButton* Button2; // 終り
+    TButton* Button3; // builds the large prime table, never shown
+    TMemo* Memo2;     // result list
+    TEdit* Edit1;     // the number to factorise
+    TButton* Button4; // 因数分解
+    TLabel* Label1;
+    TLabel* Label2;
+
+    void Button2Click(TObject* Sender);
+    void FormCreate(TObject* Sender);
+    void Button1Click(TObject* Sender);
+    void Button3Click(TObject* Sender);
+    void Button4Click(TObject* Sender);
+};
+
+extern TForm1* Form1;
+
+// The names of the two prime tables in the current directory.
+const AnsiString& SmallTableName(); // 素数.txt
+const AnsiString& LargeTableName(); // 素数.dll

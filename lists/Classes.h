@@ -1,0 +1,49 @@
+// Line lists, numbers in text, and the line-list text file: every line
+// followed by CR LF, no header, the bytes exactly as held.
+#pragma once
+
+#include "SysUtils.h"
+
+#include <cstddef>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+class TStrings {
+public:
+    void Clear();
+    void Add(std::string_view s);
+    // The line at index i; past the last line, the empty string.
+    AnsiString Strings(int i) const;
+    int Count() const { return int(ends_.size()); }
+
+    // Replaces the list by the lines of the file (CR LF, lone CR and lone LF
+    // all break lines). A failed load leaves the list as it was.
+    void LoadFromFile(const AnsiString& fileName);
+    // Writes every line followed by CR LF. The file is replaced only once the
+    // whole text is written: a failed save leaves the old file, or none.
+    void SaveToFile(const AnsiString& fileName) const;
+
+    // The list as one text: every line followed by CR LF.
+    const AnsiString& Text() const { return text_; }
+    // Replaces the list by the lines of the text, breaks read as a file's.
+    void SetText(std::string_view text);
+
+    // Called after every change; the memo that shows the list listens here.
+    std::function<void()> OnChange;
+
+private:
+    void Changed() const;
+
+    AnsiString text_;                // what SaveToFile writes, byte for byte
+    std::vector<std::size_t> ends_; // where each line's CR LF starts in text_
+};
+
+AnsiString IntToStr(int n);
+// The value of s as a signed 32-bit integer: leading blanks, an optional sign
+// and decimal digits, or a hexadecimal number after "$", "x", "X", "0x" or
+// "0X"; anything else raises EConvertError.
+int StrToInt(std::string_view s);
+
+// True when a file (not a directory) of that name exists.
+bool FileExists(const AnsiString& fileName);

@@ -1,0 +1,63 @@
+// The platform's run time: byte strings, the exceptions with the platform's
+// Japanese messages, Shift-JIS <-> Unicode at the edges, and the arithmetic
+// that raises the platform's errors.
+#pragma once
+
+#include <exception>
+#include <string>
+#include <string_view>
+
+class QString;
+
+// Every text of the program is a Shift-JIS byte string.
+using AnsiString = std::string;
+
+// The program's own texts are written in UTF-8 in the source; this gives
+// their Shift-JIS bytes.
+AnsiString Sjis(std::string_view utf8);
+
+// Shift-JIS bytes as shown on screen or handed to the host as a file name.
+QString ToUnicode(std::string_view sjis);
+// What the user typed, as Shift-JIS; a character Shift-JIS cannot hold becomes "?".
+AnsiString FromUnicode(const QString& text);
+
+// The message with its one "%s" replaced by arg.
+AnsiString Format(std::string_view message, std::string_view arg);
+
+class Exception : public std::exception {
+public:
+    explicit Exception(AnsiString message) : message_(std::move(message)) {}
+    const AnsiString& Message() const noexcept { return message_; }
+    const char* what() const noexcept override { return message_.c_str(); }
+
+private:
+    AnsiString message_;
+};
+
+// Errors raised by the platform itself, each with its own message.
+class EConvertError : public Exception { using Exception::Exception; };
+class EFOpenError : public Exception { using Exception::Exception; };
+class EFCreateError : public Exception { using Exception::Exception; };
+class EWriteError : public Exception { using Exception::Exception; };
+class EInvalidOp : public Exception { using Exception::Exception; };
+class EDivByZero : public Exception { using Exception::Exception; };
+class EInvalidOperation : public Exception { using Exception::Exception; };
+class EOutOfMemory : public Exception { using Exception::Exception; };
+
+// The platform's messages, in Shift-JIS.
+const AnsiString& SInvalidInteger();   // "'%s' は整数ではありません"
+const AnsiString& SFOpenError();       // "ファイル %s は開けません"
+const AnsiString& SFCreateError();     // "ファイル %s を作成できません"
+const AnsiString& SWriteError();       // "ストリームへの書き込みエラー"
+const AnsiString& SInvalidOp();        // "不正な浮動小数点数演算命令"
+const AnsiString& SDivByZero();        // "ゼロによる除算"
+const AnsiString& SOutOfMemory();      // "メモリが不足しています"
+
+// Floating-point square root; a negative argument raises EInvalidOp.
+double Sqrt(double x);
+// Toward zero, and to nearest (ties to even), as the platform converts reals.
+int Trunc(double x);
+int Round(double x);
+// Integer division and remainder; a zero divisor raises EDivByZero.
+int IntDiv(int a, int b);
+int IntMod(int a, int b);

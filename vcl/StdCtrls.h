@@ -1,0 +1,74 @@
+// The platform's standard controls on Qt Widgets. Each takes its place with
+// SetBounds (left, top, width, height in pixels of the client area).
+#pragma once
+
+#include "Classes.h"
+#include "Forms.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+// A multi-line text control holding a line list. The list is the truth; the
+// view follows it once control returns to the event loop, and only while it
+// is shown, so a command may add thousands of lines cheaply.
+class TMemo : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    explicit TMemo(QWidget* parent);
+    void SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
+
+    // What the user typed into the view, taken into the lines.
+    void TakeUserEdits();
+
+private:
+    void scheduleRefresh();
+    void refreshView();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    TStrings lines_;
+    bool refreshPending_ = false;
+    bool viewStale_ = false;
+    bool userEdited_ = false;
+    bool refreshing_ = false;
+
+public:
+    TStrings* const Lines = &lines_;
+};
+
+class TEdit : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit TEdit(QWidget* parent);
+    void SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
+
+    AnsiString Text() const { return FromUnicode(text()); }
+    void SetText(const AnsiString& text) { setText(ToUnicode(text)); }
+};
+
+class TButton : public QPushButton {
+    Q_OBJECT
+
+public:
+    explicit TButton(QWidget* parent);
+    void SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
+    void SetCaption(const AnsiString& caption) { setText(ToUnicode(caption)); }
+
+    TNotifyEvent OnClick;
+};
+
+// A label that sizes itself to its text.
+class TLabel : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit TLabel(QWidget* parent);
+    void SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
+    void SetCaption(const AnsiString& caption);
+};
