@@ -13,38 +13,24 @@ namespace {
 
 constexpr std::string_view kLineBreak = "\r\n";
 
-bool isLeadByte(unsigned char c)
-{
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
-
 // Splits bytes into lines as a file is read: CR LF, a lone CR and a lone LF
-// each end a line; the byte after a Shift-JIS lead byte is never a break; a
-// break at the very end starts no further line.
+// each end a line, and a break at the very end starts no further line. No
+// Shift-JIS character holds a CR or LF byte, so a break is a break even
+// after a stray lead byte; that keeps load, save and load again the same.
 void splitLines(std::string_view bytes, AnsiString& text, std::vector<std::size_t>& ends)
 {
     text.clear();
     ends.clear();
-    text.reserve(bytes.size() + 2);
-    const std::size_t n = bytes.size();
-    std::size_t runStart = 0;
-    std::size_t i = 0;
-    while (i < n) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        if (c == '\r' || c == '\n') {
-            text.append(bytes.substr(runStart, i - runStart));
-            ends.push_back(text.size());
-            text.append(kLineBreak);
-            i += (c == '\r' && i + 1 < n && bytes[i + 1] == '\n') ? 2 : 1;
-            runStart = i;
-        } else {
-            i += (isLeadByte(c) && i + 1 < n) ? 2 : 1;
-        }
-    }
-    if (runStart < n) {
-        text.append(bytes.substr(runStart));
+    text.reserve(bytes.size() + kLineBreak.size());
+    while (!bytes.empty()) {
+        const std::size_t at = bytes.find_first_of(kLineBreak);
+        text.append(bytes.substr(0, at));
         ends.push_back(text.size());
         text.append(kLineBreak);
+        if (at == std::string_view::npos)
+            break;
+        const bool crlf = bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n';
+        bytes.remove_prefix(at + (crlf ? 2 : 1));
     }
 }
 

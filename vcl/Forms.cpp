@@ -57,9 +57,13 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
-    const QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    const QString stem = name.left(name.indexOf(u'.'));
-    title_ = stem.left(1) + stem.mid(1).toLower();
+    title_ = TitleFromFileName(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+}
+
+QString TitleFromFileName(const QString& fileName)
+{
+    const QString stem = fileName.left(fileName.indexOf(u'.'));
+    return stem.left(1) + stem.mid(1).toLower();
 }
 
 int TApplication::Run()

@@ -56,8 +56,7 @@ public:
     // Shows the main form and dispatches events until it is closed.
     int Run();
 
-    // The program file's name up to its first ".", all but the first
-    // character in lower case: the caption of every message box.
+    // TitleFromFileName of this program: the caption of every message box.
     const QString& Title() const { return title_; }
     TForm* MainForm() const { return mainForm_; }
 
@@ -74,3 +73,7 @@ private:
 };
 
 extern TApplication* Application;
+
+// The program file's name up to its first ".", every character after the
+// first in lower case.
+QString TitleFromFileName(const QString& fileName);

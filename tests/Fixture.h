@@ -1,0 +1,55 @@
+// Shared by the suites: a fresh working folder, byte-exact file reading,
+// and the real message boxes answered as a user would.
+#pragma once
+
+#include "SysUtils.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+
+// Makes a new empty folder the current directory for its lifetime.
+class WorkDir {
+public:
+    WorkDir();
+    ~WorkDir();
+    WorkDir(const WorkDir&) = delete;
+    WorkDir& operator=(const WorkDir&) = delete;
+
+    QString path() const { return dir_.path(); }
+    // Names of every entry in the folder, sorted.
+    QStringList entries() const;
+
+private:
+    QString previous_;
+    QTemporaryDir dir_;
+};
+
+// File names and texts are written in UTF-8 in the tests and are Shift-JIS
+// in the program.
+QByteArray sjis(const char* utf8);
+QString hostName(const QByteArray& sjisName);
+
+// The file's bytes; a null array when it cannot be read.
+QByteArray readBytes(const QString& fileName);
+bool writeBytes(const QString& fileName, const QByteArray& bytes);
+// The lines, each followed by CR LF.
+QByteArray joinLines(const QList<QByteArray>& lines);
+
+// One message box as the user saw it.
+struct SeenBox {
+    QString title;
+    QString text;
+    int icon = -1; // QMessageBox::Icon
+    QStringList buttons;
+    QRect geometry;
+};
+
+// Runs the action, answering every modal box that opens with its first
+// button, and returns the boxes in the order they opened.
+QList<SeenBox> answerBoxes(const std::function<void()>& action);

@@ -1,0 +1,354 @@
+// Line lists, numbers in text and the line-list text file.
+#include "Classes.h"
+#include "Fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+QList<QByteArray> linesOf(const TStrings& list)
+{
+    QList<QByteArray> lines;
+    for (int i = 0; i < list.Count(); ++i) {
+        const AnsiString s = list.Strings(i);
+        lines << QByteArray(s.data(), qsizetype(s.size()));
+    }
+    return lines;
+}
+
+std::string_view view(const QByteArray& bytes)
+{
+    return {bytes.constData(), size_t(bytes.size())};
+}
+
+} // namespace
+
+class TestLists : public QObject {
+    Q_OBJECT
+
+private slots:
+    void strToInt_data();
+    void strToInt();
+    void strToIntMessageQuotesTheText();
+    void intToStr_data();
+    void intToStr();
+    void loadNormalisesBreaks_data();
+    void loadNormalisesBreaks();
+    void saveWritesEveryLineWithCrLf_data();
+    void saveWritesEveryLineWithCrLf();
+    void linePastTheEndIsEmpty();
+    void saveReplacesAnExistingFile();
+    void saveThatCannotCreate_data();
+    void saveThatCannotCreate();
+    void saveThatFallsShortKeepsTheOldFile_data();
+    void saveThatFallsShortKeepsTheOldFile();
+    void loadOfAMissingFile();
+    void fileExistsOnlyForFiles();
+    void shiftJisAtTheEdges();
+};
+
+void TestLists::strToInt_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<int>("value");
+
+    QTest::newRow("digits") << QByteArray("12") << true << 12;
+    QTest::newRow("leading blank") << QByteArray(" 12") << true << 12;
+    QTest::newRow("many leading blanks") << QByteArray("    12") << true << 12;
+    QTest::newRow("plus sign") << QByteArray("+12") << true << 12;
+    QTest::newRow("leading zeros") << QByteArray("00012") << true << 12;
+    QTest::newRow("minus zero") << QByteArray("-0") << true << 0;
+    QTest::newRow("dollar hex") << QByteArray("$C") << true << 12;
+    QTest::newRow("x hex") << QByteArray("x0c") << true << 12;
+    QTest::newRow("X hex") << QByteArray("X0C") << true << 12;
+    QTest::newRow("0x hex") << QByteArray("0xc") << true << 12;
+    QTest::newRow("0X hex") << QByteArray("0XC") << true << 12;
+    QTest::newRow("blank before hex") << QByteArray(" $c") << true << 12;
+    QTest::newRow("largest") << QByteArray("2147483647") << true << 2147483647;
+    QTest::newRow("smallest") << QByteArray("-2147483648") << true << int(-2147483647 - 1);
+    QTest::newRow("8 hex digits F is -1") << QByteArray("$FFFFFFFF") << true << -1;
+    QTest::newRow("8 hex digits sign bit") << QByteArray("$80000000") << true << int(-2147483647 - 1);
+    QTest::newRow("leading hex zeros do not count") << QByteArray("$000000007FFFFFFF") << true << 2147483647;
+    QTest::newRow("9 significant hex digits") << QByteArray("$100000000") << false << 0;
+    QTest::newRow("one past largest") << QByteArray("2147483648") << false << 0;
+    QTest::newRow("one below smallest") << QByteArray("-2147483649") << false << 0;
+    QTest::newRow("far too long") << QByteArray("99999999999999999999") << false << 0;
+    QTest::newRow("trailing blank") << QByteArray("12 ") << false << 0;
+    QTest::newRow("leading tab") << QByteArray("\t12") << false << 0;
+    QTest::newRow("decimal point") << QByteArray("1.5") << false << 0;
+    QTest::newRow("exponent") << QByteArray("1e3") << false << 0;
+    QTest::newRow("empty") << QByteArray("") << false << 0;
+    QTest::newRow("blanks only") << QByteArray("   ") << false << 0;
+    QTest::newRow("sign only") << QByteArray("-") << false << 0;
+    QTest::newRow("two signs") << QByteArray("+-1") << false << 0;
+    QTest::newRow("dollar only") << QByteArray("$") << false << 0;
+    QTest::newRow("0x only") << QByteArray("0x") << false << 0;
+    QTest::newRow("sign before hex") << QByteArray("-$1") << false << 0;
+    QTest::newRow("plus before 0x") << QByteArray("+0x1") << false << 0;
+    QTest::newRow("not a hex digit") << QByteArray("$G") << false << 0;
+    QTest::newRow("blank inside") << QByteArray("1 2") << false << 0;
+    QTest::newRow("letters") << QByteArray("abc") << false << 0;
+    QTest::newRow("full-width digits") << sjis("１２") << false << 0;
+}
+
+void TestLists::strToInt()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, valid);
+    QFETCH(int, value);
+
+    if (valid) {
+        QCOMPARE(StrToInt(view(text)), value);
+    } else {
+        QVERIFY_THROWS_EXCEPTION(EConvertError, StrToInt(view(text)));
+    }
+}
+
+void TestLists::strToIntMessageQuotesTheText()
+{
+    try {
+        StrToInt(" 1.5");
+        QFAIL("no error");
+    } catch (const EConvertError& e) {
+        QCOMPARE(ToUnicode(e.Message()), QStringLiteral("' 1.5' は整数ではありません"));
+    }
+    try {
+        StrToInt("");
+        QFAIL("no error");
+    } catch (const EConvertError& e) {
+        QCOMPARE(ToUnicode(e.Message()), QStringLiteral("'' は整数ではありません"));
+    }
+}
+
+void TestLists::intToStr_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("zero") << 0 << QByteArray("0");
+    QTest::newRow("prime") << 99991 << QByteArray("99991");
+    QTest::newRow("negative") << -7 << QByteArray("-7");
+    QTest::newRow("largest") << 2147483647 << QByteArray("2147483647");
+    QTest::newRow("smallest") << int(-2147483647 - 1) << QByteArray("-2147483648");
+}
+
+void TestLists::intToStr()
+{
+    QFETCH(int, value);
+    QFETCH(QByteArray, text);
+    QCOMPARE(QByteArray::fromStdString(IntToStr(value)), text);
+    QCOMPARE(StrToInt(IntToStr(value)), value);
+}
+
+void TestLists::loadNormalisesBreaks_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QList<QByteArray>>("lines");
+
+    const QList<QByteArray> abc{"2", "3", "5"};
+    QTest::newRow("CR LF") << QByteArray("2\r\n3\r\n5\r\n") << abc;
+    QTest::newRow("LF only") << QByteArray("2\n3\n5\n") << abc;
+    QTest::newRow("CR only") << QByteArray("2\r3\r5\r") << abc;
+    QTest::newRow("mixed") << QByteArray("2\r3\n5\r\n") << abc;
+    QTest::newRow("no final break") << QByteArray("2\r\n3\r\n5") << abc;
+    QTest::newRow("empty file") << QByteArray("") << QList<QByteArray>{};
+    QTest::newRow("one break") << QByteArray("\r\n") << QList<QByteArray>{""};
+    QTest::newRow("LF CR is two breaks") << QByteArray("a\n\rb") << QList<QByteArray>{"a", "", "b"};
+    QTest::newRow("blank lines kept") << QByteArray("a\r\n\r\n\r\nb\r\n") << QList<QByteArray>{"a", "", "", "b"};
+    QTest::newRow("Shift-JIS kept") << sjis("12 = 2 × 2 × 3\r\n") << QList<QByteArray>{sjis("12 = 2 × 2 × 3")};
+    QTest::newRow("stray lead byte before a break")
+        << QByteArray("a\x81\nb\x81\r\nc") << QList<QByteArray>{"a\x81", "b\x81", "c"};
+    QTest::newRow("lead byte at the very end") << QByteArray("a\r\n\x81") << QList<QByteArray>{"a", "\x81"};
+}
+
+void TestLists::loadNormalisesBreaks()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QList<QByteArray>, lines);
+    WorkDir dir;
+    QVERIFY(writeBytes("in.txt", file));
+
+    TStrings list;
+    list.Add("old line");
+    list.LoadFromFile("in.txt");
+    QCOMPARE(linesOf(list), lines);
+
+    // What is loaded saves as the canonical form and loads back the same.
+    list.SaveToFile("out.txt");
+    QCOMPARE(readBytes("out.txt"), joinLines(lines));
+    TStrings again;
+    again.LoadFromFile("out.txt");
+    QCOMPARE(linesOf(again), lines);
+}
+
+void TestLists::saveWritesEveryLineWithCrLf_data()
+{
+    QTest::addColumn<QList<QByteArray>>("lines");
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("empty list is an empty file") << QList<QByteArray>{} << QByteArray("");
+    QTest::newRow("small table start") << QList<QByteArray>{"2", "3", "5"} << QByteArray("2\r\n3\r\n5\r\n");
+    QTest::newRow("empty line") << QList<QByteArray>{""} << QByteArray("\r\n");
+    QTest::newRow("multiplication sign is 81 7E")
+        << QList<QByteArray>{sjis("12 = 2 × 2 × 3")} << QByteArray("12 = 2 \x81\x7E 2 \x81\x7E 3\r\n");
+}
+
+void TestLists::saveWritesEveryLineWithCrLf()
+{
+    QFETCH(QList<QByteArray>, lines);
+    QFETCH(QByteArray, file);
+    WorkDir dir;
+    TStrings list;
+    for (const QByteArray& line : lines)
+        list.Add(view(line));
+    QCOMPARE(list.Count(), lines.size());
+    list.SaveToFile("out.txt");
+    QCOMPARE(readBytes("out.txt"), file);
+    QCOMPARE(dir.entries(), QStringList{"out.txt"});
+}
+
+void TestLists::linePastTheEndIsEmpty()
+{
+    TStrings list;
+    QCOMPARE(list.Strings(0), AnsiString());
+    list.Add("2");
+    list.Add("3");
+    QCOMPARE(list.Strings(1), AnsiString("3"));
+    QCOMPARE(list.Strings(2), AnsiString());
+    list.Clear();
+    QCOMPARE(list.Count(), 0);
+    QCOMPARE(list.Strings(0), AnsiString());
+}
+
+void TestLists::saveReplacesAnExistingFile()
+{
+    WorkDir dir;
+    QVERIFY(writeBytes(hostName(sjis("素数.txt")), QByteArray(5000, 'x')));
+    TStrings list;
+    list.Add("2");
+    list.SaveToFile(Sjis("素数.txt"));
+    QCOMPARE(readBytes(hostName(sjis("素数.txt"))), QByteArray("2\r\n"));
+    QCOMPARE(dir.entries(), QStringList{QStringLiteral("素数.txt")});
+}
+
+void TestLists::saveThatCannotCreate_data()
+{
+    QTest::addColumn<bool>("targetIsFolder");
+    QTest::newRow("folder missing") << false;
+    QTest::newRow("name taken by a folder") << true;
+}
+
+void TestLists::saveThatCannotCreate()
+{
+    QFETCH(bool, targetIsFolder);
+    WorkDir dir;
+    const AnsiString name = targetIsFolder ? "12.txt" : "missing/12.txt";
+    if (targetIsFolder)
+        QVERIFY(QDir().mkdir("12.txt"));
+    TStrings list;
+    list.Add("2 ) 12");
+    try {
+        list.SaveToFile(name);
+        QFAIL("no error");
+    } catch (const EFCreateError& e) {
+        QCOMPARE(e.Message(), Format(Sjis("ファイル %s を作成できません"), name));
+    }
+    QCOMPARE(dir.entries(), targetIsFolder ? QStringList{"12.txt"} : QStringList{});
+    QCOMPARE(list.Count(), 1);
+}
+
+void TestLists::saveThatFallsShortKeepsTheOldFile_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("oldFile");
+    // A few bytes stay in QSaveFile's buffer until the very end; a large
+    // file fails while it is written.
+    QTest::newRow("few bytes over an old file") << 6 << true;
+    QTest::newRow("few bytes, no file before") << 6 << false;
+    QTest::newRow("over 16 KiB over an old file") << 65718 << true;
+    QTest::newRow("over 16 KiB, no file before") << 65718 << false;
+}
+
+void TestLists::saveThatFallsShortKeepsTheOldFile()
+{
+    QFETCH(int, size);
+    QFETCH(bool, oldFile);
+    WorkDir dir;
+    const QString name = hostName(sjis("素数.dll"));
+    const QByteArray old("2\r\n");
+    if (oldFile)
+        QVERIFY(writeBytes(name, old));
+
+    // The disk fills up after 3 bytes: a child process with a file size limit.
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{3, 3};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        TStrings list;
+        for (int written = 0; written < size; written += 4)
+            list.Add("ab");
+        try {
+            list.SaveToFile(Sjis("素数.dll"));
+        } catch (const EWriteError& e) {
+            _exit(e.Message() == Sjis("ストリームへの書き込みエラー") ? 0 : 3);
+        } catch (...) {
+            _exit(2);
+        }
+        _exit(1);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0); // 1: reported success, 2: wrong error
+
+    if (oldFile) {
+        QCOMPARE(readBytes(name), old);
+        QCOMPARE(dir.entries(), QStringList{name});
+    } else {
+        QCOMPARE(dir.entries(), QStringList{});
+    }
+}
+
+void TestLists::loadOfAMissingFile()
+{
+    WorkDir dir;
+    TStrings list;
+    list.Add("kept");
+    try {
+        list.LoadFromFile(Sjis("素数.dll"));
+        QFAIL("no error");
+    } catch (const EFOpenError& e) {
+        QCOMPARE(ToUnicode(e.Message()), QStringLiteral("ファイル 素数.dll は開けません"));
+    }
+    QCOMPARE(linesOf(list), QList<QByteArray>{"kept"});
+}
+
+void TestLists::fileExistsOnlyForFiles()
+{
+    WorkDir dir;
+    QVERIFY(writeBytes(hostName(sjis("素数.txt")), "2\r\n"));
+    QVERIFY(QDir().mkdir(hostName(sjis("素数.dll"))));
+    QVERIFY(FileExists(Sjis("素数.txt")));
+    QVERIFY(!FileExists(Sjis("素数.dll")));
+    QVERIFY(!FileExists("12.txt"));
+}
+
+void TestLists::shiftJisAtTheEdges()
+{
+    QCOMPARE(QByteArray::fromStdString(Sjis(" × ")), QByteArray(" \x81\x7E "));
+    QCOMPARE(QByteArray::fromStdString(Sjis("素数")), QByteArray("\x91\x66\x90\x94"));
+    QCOMPARE(ToUnicode("\x91\x66\x90\x94.txt"), QStringLiteral("素数.txt"));
+    // Typed characters Shift-JIS cannot hold become "?".
+    QCOMPARE(QByteArray::fromStdString(FromUnicode(QStringLiteral("1😀2é"))), QByteArray("1?2?"));
+}
+
+QTEST_GUILESS_MAIN(TestLists)
+#include "tst_lists.moc"

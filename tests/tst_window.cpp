@@ -1,0 +1,265 @@
+// The main window on the real controls, and the two message boxes.
+#include "Dialogs.h"
+#include "Fixture.h"
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTest>
+
+class TestWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void windowIsFixedAndCentred();
+    void controls_data();
+    void controls();
+    void startsEmptyAndTouchesNoFile();
+    void tabOrderAndFirstFocus();
+    void hiddenWorkListStaysHiddenWithLines();
+    void userEditsReachTheLines();
+    void quitClosesTheWindow();
+    void titleFromProgramName_data();
+    void titleFromProgramName();
+    void errorBox_data();
+    void errorBox();
+    void showMessageBox();
+
+private:
+    std::unique_ptr<TApplication> app_;
+};
+
+void TestWindow::initTestCase()
+{
+    app_ = std::make_unique<TApplication>();
+    Application->Initialize();
+}
+
+void TestWindow::cleanupTestCase()
+{
+    app_.reset();
+}
+
+void TestWindow::windowIsFixedAndCentred()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.windowTitle(), QStringLiteral("素因数分解"));
+    QCOMPARE(form.size(), QSize(449, 274));
+    QCOMPARE(form.minimumSize(), QSize(449, 274));
+    QCOMPARE(form.maximumSize(), QSize(449, 274));
+    QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+    const QRect screen = form.screen()->availableGeometry();
+    // Centred to within the window frame, whose size is known only once shown.
+    QVERIFY((form.frameGeometry().center() - screen.center()).manhattanLength() <= 6);
+    QCOMPARE(form.font().pixelSize(), 16);
+    QCOMPARE(QFontInfo(form.Edit1->font()).pixelSize(), 16);
+}
+
+void TestWindow::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("bounds");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("Memo1") << "Memo1" << QRect(288, 8, 129, 185) << false << "";
+    QTest::newRow("Button1") << "Button1" << QRect(168, 240, 75, 25) << false << "Prime No.";
+    QTest::newRow("Button2") << "Button2" << QRect(368, 240, 75, 25) << true << "終り";
+    QTest::newRow("Button3") << "Button3" << QRect(72, 240, 75, 25) << false << "Button3";
+    QTest::newRow("Memo2") << "Memo2" << QRect(8, 32, 433, 201) << true << "";
+    QTest::newRow("Edit1") << "Edit1" << QRect(168, 4, 257, 24) << true << "";
+    QTest::newRow("Button4") << "Button4" << QRect(280, 240, 75, 25) << true << "因数分解";
+    // Labels size themselves to their text: only the corner is fixed.
+    QTest::newRow("Label1") << "Label1" << QRect(16, 8, -1, -1) << true << "元の数字を入力=>";
+    QTest::newRow("Label2") << "Label2" << QRect(16, 248, -1, -1) << true << "Zelvimor 2008.0528";
+}
+
+void TestWindow::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, bounds);
+    QFETCH(bool, shown);
+    QFETCH(QString, text);
+
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QApplication::processEvents();
+    const std::map<QString, QWidget*> byName{
+        {"Memo1", form.Memo1}, {"Button1", form.Button1}, {"Button2", form.Button2},
+        {"Button3", form.Button3}, {"Memo2", form.Memo2}, {"Edit1", form.Edit1},
+        {"Button4", form.Button4}, {"Label1", form.Label1}, {"Label2", form.Label2}};
+    QWidget* w = byName.at(name);
+
+    QCOMPARE(w->isVisible(), shown);
+    QCOMPARE(w->pos(), bounds.topLeft());
+    if (bounds.width() > 0)
+        QCOMPARE(w->size(), bounds.size());
+    else
+        QVERIFY(QRect(QPoint(0, 0), form.size()).contains(w->geometry()));
+
+    if (auto* b = qobject_cast<QPushButton*>(w)) {
+        QCOMPARE(b->text(), text);
+        QVERIFY(!b->isDefault());
+        QVERIFY(b->shortcut().isEmpty());
+    } else if (auto* l = qobject_cast<QLabel*>(w)) {
+        QCOMPARE(l->text(), text);
+    } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        QCOMPARE(e->text(), text);
+    } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+        QCOMPARE(m->toPlainText(), text);
+        QCOMPARE(m->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(m->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QVERIFY(!m->isReadOnly());
+    }
+}
+
+void TestWindow::startsEmptyAndTouchesNoFile()
+{
+    WorkDir dir;
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QApplication::processEvents();
+    QCOMPARE(form.Memo1->Lines->Count(), 0);
+    QCOMPARE(form.Memo2->Lines->Count(), 0);
+    QCOMPARE(form.Memo2->toPlainText(), QString());
+    QCOMPARE(form.Edit1->text(), QString());
+    QCOMPARE(dir.entries(), QStringList{});
+}
+
+void TestWindow::tabOrderAndFirstFocus()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTRY_COMPARE(QApplication::focusWidget(), form.Edit1);
+
+    // Tab from the input field goes round the shown controls in their order.
+    const QList<QWidget*> expected{form.Button4, form.Button2, form.Memo2, form.Edit1};
+    for (QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+}
+
+void TestWindow::hiddenWorkListStaysHiddenWithLines()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    for (int i = 0; i < 1000; ++i)
+        form.Memo1->Lines->Add(IntToStr(i));
+    QApplication::processEvents();
+    QVERIFY(!form.Memo1->isVisible());
+    QVERIFY(!form.Button1->isVisible());
+    QVERIFY(!form.Button3->isVisible());
+}
+
+void TestWindow::userEditsReachTheLines()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.Memo2->Lines->Add("2 ) 12");
+    QApplication::processEvents();
+    QCOMPARE(form.Memo2->toPlainText(), QStringLiteral("2 ) 12"));
+
+    form.Memo2->setFocus();
+    form.Memo2->moveCursor(QTextCursor::End);
+    QTest::keyClick(form.Memo2, Qt::Key_Return);
+    QTest::keyClicks(form.Memo2, "memo ");
+    form.Memo2->insertPlainText(QStringLiteral("メモ")); // as an input method commits it
+    AnsiString seen;
+    int count = 0;
+    Application->Dispatch(&form, [&] {
+        count = form.Memo2->Lines->Count();
+        seen = form.Memo2->Lines->Strings(1);
+    });
+    QCOMPARE(count, 2);
+    QCOMPARE(ToUnicode(seen), QStringLiteral("memo メモ"));
+}
+
+void TestWindow::quitClosesTheWindow()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    QVERIFY(!form.isVisible());
+}
+
+void TestWindow::titleFromProgramName_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("the program") << "Project1" << "Project1";
+    QTest::newRow("upper case") << "PROJECT1" << "Project1";
+    QTest::newRow("cut at the first dot") << "Project1.bin.old" << "Project1";
+    QTest::newRow("first character kept") << "tst_window" << "tst_window";
+    QTest::newRow("Japanese") << "素因数.exe" << "素因数";
+}
+
+void TestWindow::titleFromProgramName()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, title);
+    QCOMPARE(TitleFromFileName(fileName), title);
+    QCOMPARE(Application->Title(), QStringLiteral("tst_window"));
+}
+
+void TestWindow::errorBox_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("Japanese gets a full stop") << "ゼロによる除算" << "ゼロによる除算.";
+    QTest::newRow("quoted text gets one") << "'abc' は整数ではありません" << "'abc' は整数ではありません.";
+    QTest::newRow("letter gets one") << "abc" << "abc.";
+    QTest::newRow("full stop stays single") << "done." << "done.";
+    QTest::newRow("bracket sorts below") << "(x)" << "(x)";
+    QTest::newRow("blank sorts below") << "x " << "x ";
+    QTest::newRow("empty stays empty") << "" << "";
+}
+
+void TestWindow::errorBox()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    const QList<SeenBox> boxes = answerBoxes([&] {
+        Application->Dispatch(&form, [&] { throw EConvertError(FromUnicode(message)); });
+    });
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].title, Application->Title());
+    QCOMPARE(boxes[0].text, shown);
+    QCOMPARE(boxes[0].icon, int(QMessageBox::Critical));
+    QCOMPARE(boxes[0].buttons, QStringList{"OK"});
+    QVERIFY(form.isVisible()); // the program goes on
+}
+
+void TestWindow::showMessageBox()
+{
+    const QList<SeenBox> boxes = answerBoxes([] { ShowMessage(Sjis("既に実行しました")); });
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].title, Application->Title());
+    QCOMPARE(boxes[0].text, QStringLiteral("既に実行しました"));
+    QCOMPARE(boxes[0].icon, int(QMessageBox::NoIcon));
+    QCOMPARE(boxes[0].buttons, QStringList{"OK"});
+    const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    QVERIFY((boxes[0].geometry.center() - screenCentre).manhattanLength() <= 6);
+}
+
+QTEST_MAIN(TestWindow)
+#include "tst_window.moc"
