@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# The built program in a real X window, driven as a person would with xdotool:
+# type, click, read the report, answer the boxes, quit. Run under xvfb-run.
+# usage: end_to_end.sh PROJECT1 ARTEFACT_DIR
+set -uo pipefail
+program="$1"
+artefacts="$2"
+mkdir -p "$artefacts"
+passed=0
+failed=0
+pass() { passed=$((passed + 1)); echo "PASS: $1"; }
+fail() { failed=$((failed + 1)); echo "FAIL: $1"; }
+check() { if eval "$2"; then pass "$1"; else fail "$1"; fi; }
+
+openbox >/dev/null 2>&1 &
+wm=$!
+sleep 0.5
+
+work="$(mktemp -d)"
+trap 'kill $wm 2>/dev/null; rm -rf "$work"' EXIT
+
+start() {
+  (cd "$work" && exec "$program") &
+  app=$!
+  win="$(timeout 20 xdotool search --sync --onlyvisible --name '^素因数分解$' | head -n 1)"
+  [ -n "$win" ] || { echo "no window"; exit 1; }
+  xdotool windowactivate --sync "$win" >/dev/null 2>&1
+}
+
+# Clicks at a point of the window's client area.
+click_at() { xdotool mousemove --window "$win" "$1" "$2" mousedown 1 mouseup 1; }
+type_input() {
+  click_at 296 16                       # the input field
+  xdotool key --clearmodifiers ctrl+a BackSpace
+  [ -z "$1" ] || xdotool type --delay 5 -- "$1"
+}
+press() { click_at 317 252; }            # 因数分解
+quit() { click_at 405 252; }             # 終り
+
+# The message box captioned with the program name: waits for it, answers it.
+answer_box() {
+  local box
+  box="$(timeout 20 xdotool search --sync --onlyvisible --name '^Project1$' | head -n 1)"
+  [ -n "$box" ] || return 1
+  xdotool windowactivate --sync "$box" key Return
+  for _ in $(seq 100); do xdotool search --onlyvisible --name '^Project1$' >/dev/null || return 0; sleep 0.05; done
+  return 1
+}
+
+wait_for_file() { for _ in $(seq 200); do [ -f "$1" ] && return 0; sleep 0.05; done; return 1; }
+sjis() { printf '%s' "$1" | iconv -f UTF-8 -t CP932; }
+
+start
+check "nothing is written at start-up" '[ -z "$(ls -A "$work")" ]'
+read -r w h < <(xwininfo -id "$win" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
+check "client area is 449 x 274" '[ "$w" = 449 ] && [ "$h" = 274 ]'
+hints="$(xprop -id "$win" WM_NORMAL_HINTS)"
+check "cannot be resized (minimum = maximum size)" \
+  'grep -q "minimum size: 449 by 274" <<<"$hints" && grep -q "maximum size: 449 by 274" <<<"$hints"'
+read -r x y < <(xwininfo -id "$win" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x, y}')
+read -r sw sh < <(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
+check "centred on the desktop" '[ $(( (x + 224 - sw / 2) ** 2 + (y + 137 - sh / 2) ** 2 )) -le 900 ]'
+
+# Inputs and their reports, as files of Shift-JIS lines with CR LF.
+reports=(
+  "12|2 ) 12;2 ) 6;3;12 = 2 × 2 × 3"
+  "2147483646|2 ) 2147483646;3 ) 1073741823;3 ) 357913941;7 ) 119304647;11 ) 17043521;31 ) 1549411;151 ) 49981;331;2147483646 = 2 × 3 × 3 × 7 × 11 × 31 × 151 × 331"
+  "\$C|2 ) 12;2 ) 6;3;\$C = 2 × 2 × 3"
+  " 12|2 ) 12;2 ) 6;3; 12 = 2 × 2 × 3"
+  "0|0 = 素数ではありません"
+  "-0|-0 = 素数ではありません"
+)
+for row in "${reports[@]}"; do
+  input="${row%%|*}"
+  expected="$(printf '%s' "${row#*|}" | tr ';' '\n' | sed 's/$/\r/')"$'\n'
+  type_input "$input"
+  press
+  if wait_for_file "$work/$input.txt" && cmp -s <(sjis "$expected") "$work/$input.txt"; then
+    pass "report of '$input'"
+  else
+    fail "report of '$input'"
+  fi
+  [ "$input" = 2147483646 ] && import -window "$win" "$artefacts/window.png"
+done
+check "the prime tables were built once" \
+  '[ "$(stat -c %s "$work/素数.txt")" = 811 ] && [ "$(stat -c %s "$work/素数.dll")" = 65718 ]'
+
+# Inputs answered by a box captioned with the program name, and no report.
+for input in "" "abc" "-12"; do
+  type_input "$input"
+  press
+  if answer_box && [ ! -e "$work/$input.txt" ]; then
+    pass "box for '$input'"
+  else
+    fail "box for '$input'"
+  fi
+done
+
+type_input 17
+press
+check "the program goes on after the boxes" 'wait_for_file "$work/17.txt"'
+
+quit
+wait "$app"
+status=$?
+check "終り ends the program with status 0" '[ "$status" -eq 0 ]'
+
+# The close box does the same.
+rm -rf "${work:?}"/*
+start
+xdotool windowactivate --sync "$win" key alt+F4
+wait "$app"
+status=$?
+check "the close box ends the program with status 0" '[ "$status" -eq 0 ]'
+check "nothing is written at exit" '[ -z "$(ls -A "$work")" ]'
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,323 @@
+// "因数分解" on the real window: the ladder report on screen and on disk,
+// the errors, and the factors checked against GNU coreutils' factor.
+#include "FormFixture.h"
+
+#include <QDir>
+#include <QMessageBox>
+#include <QProcess>
+#include <QRandomGenerator>
+
+namespace {
+
+QList<QByteArray> sjisLines(const QStringList& lines)
+{
+    QList<QByteArray> out;
+    for (const QString& line : lines)
+        out << QByteArray::fromStdString(FromUnicode(line));
+    return out;
+}
+
+QByteArray primesUpTo(int limit)
+{
+    QByteArray out;
+    for (int n = 2; n <= limit; ++n) {
+        bool prime = true;
+        for (int d = 2; d * d <= n && prime; ++d)
+            prime = n % d != 0;
+        if (prime)
+            out += QByteArray::number(n) + "\r\n";
+    }
+    return out;
+}
+
+const QString kSmall = QStringLiteral("素数.txt");
+const QString kLarge = QStringLiteral("素数.dll");
+
+} // namespace
+
+class TestFactor : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void report_data();
+    void report();
+    void reportIsOverwritten();
+    void emptyInput();
+    void errors_data();
+    void errors();
+    void reportThatCannotBeSavedStillShows();
+    void tableWithOtherLineBreaks_data();
+    void tableWithOtherLineBreaks();
+    void agreesWithCoreutilsFactor();
+
+private:
+    std::unique_ptr<ApplicationFixture> app_;
+    QByteArray large_;
+};
+
+void TestFactor::initTestCase()
+{
+    app_ = std::make_unique<ApplicationFixture>();
+    large_ = primesUpTo(100000);
+}
+
+void TestFactor::cleanupTestCase()
+{
+    app_.reset();
+}
+
+void TestFactor::report_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("12") << "12" << QStringList{"2 ) 12", "2 ) 6", "3", "12 = 2 × 2 × 3"};
+    QTest::newRow("360") << "360"
+                         << QStringList{"2 ) 360", "2 ) 180", "2 ) 90", "3 ) 45", "3 ) 15", "5",
+                                        "360 = 2 × 2 × 2 × 3 × 3 × 5"};
+    QTest::newRow("1001") << "1001" << QStringList{"7 ) 1001", "11 ) 143", "13", "1001 = 7 × 11 × 13"};
+    QTest::newRow("square of a prime") << "49" << QStringList{"7 ) 49", "7", "49 = 7 × 7"};
+    QTest::newRow("prime") << "17" << QStringList{"17 = 素数"};
+    QTest::newRow("2 is prime") << "2" << QStringList{"2 = 素数"};
+    QTest::newRow("0 is not prime") << "0" << QStringList{"0 = 素数ではありません"};
+    QTest::newRow("1 is not prime") << "1" << QStringList{"1 = 素数ではありません"};
+    QTest::newRow("minus zero") << "-0" << QStringList{"-0 = 素数ではありません"};
+    QTest::newRow("leading zero kept") << "012" << QStringList{"2 ) 12", "2 ) 6", "3", "012 = 2 × 2 × 3"};
+    QTest::newRow("leading blank kept") << " 12" << QStringList{"2 ) 12", "2 ) 6", "3", " 12 = 2 × 2 × 3"};
+    QTest::newRow("plus sign kept") << "+12" << QStringList{"2 ) 12", "2 ) 6", "3", "+12 = 2 × 2 × 3"};
+    QTest::newRow("hexadecimal") << "$C" << QStringList{"2 ) 12", "2 ) 6", "3", "$C = 2 × 2 × 3"};
+    QTest::newRow("0X hexadecimal") << "0X0c" << QStringList{"2 ) 12", "2 ) 6", "3", "0X0c = 2 × 2 × 3"};
+    QTest::newRow("largest prime") << "2147483647" << QStringList{"2147483647 = 素数"};
+    QTest::newRow("largest, in hex") << "$7FFFFFFF" << QStringList{"$7FFFFFFF = 素数"};
+    QTest::newRow("one below the largest")
+        << "2147483646"
+        << QStringList{"2 ) 2147483646", "3 ) 1073741823", "3 ) 357913941", "7 ) 119304647",
+                       "11 ) 17043521", "31 ) 1549411", "151 ) 49981", "331",
+                       "2147483646 = 2 × 3 × 3 × 7 × 11 × 31 × 151 × 331"};
+    QTest::newRow("foot is never divided")
+        << "1024"
+        << QStringList{"2 ) 1024", "2 ) 512", "2 ) 256", "2 ) 128", "2 ) 64", "2 ) 32", "2 ) 16",
+                       "2 ) 8", "2 ) 4", "2", "1024 = 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2"};
+    QTest::newRow("square of the largest table prime below √2³¹")
+        << "2147117569" << QStringList{"46337 ) 2147117569", "46337", "2147117569 = 46337 × 46337"};
+    QTest::newRow("prime above the table") << "100003" << QStringList{"100003 = 素数"};
+}
+
+void TestFactor::report()
+{
+    QFETCH(QString, input);
+    QFETCH(QStringList, lines);
+    FormFixture f;
+    QCOMPARE(f.press(input).size(), 0);
+
+    const QList<QByteArray> expected = sjisLines(lines);
+    QCOMPARE(f.resultLines(), expected);
+    QCOMPARE(f.form.Memo2->toPlainText(), lines.join('\n'));
+    QCOMPARE(readBytes(input + ".txt"), joinLines(expected));
+    QVERIFY(!f.form.Memo1->isVisible());
+}
+
+void TestFactor::reportIsOverwritten()
+{
+    FormFixture f;
+    QVERIFY(writeBytes("12.txt", QByteArray(40000, 'x')));
+    f.press("12");
+    const QByteArray report = readBytes("12.txt");
+    QCOMPARE(report, sjis("2 ) 12\r\n2 ) 6\r\n3\r\n12 = 2 × 2 × 3\r\n"));
+    QCOMPARE(report.size(), 36);
+    f.press("12");
+    QCOMPARE(readBytes("12.txt"), report);
+    QCOMPARE(f.dir.entries(), (QStringList{"12.txt", kLarge, kSmall}));
+}
+
+void TestFactor::emptyInput()
+{
+    FormFixture f;
+    // Even an empty input builds the tables first.
+    QList<SeenBox> boxes = f.press("");
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, QStringLiteral("素因数分解する数字を入力して下さい。"));
+    QCOMPARE(boxes[0].title, Application->Title());
+    QCOMPARE(f.dir.entries(), (QStringList{kLarge, kSmall}));
+
+    // It leaves the last report on screen.
+    f.press("12");
+    boxes = f.press("");
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(f.form.Memo2->toPlainText(), QStringLiteral("2 ) 12\n2 ) 6\n3\n12 = 2 × 2 × 3"));
+    QCOMPARE(f.dir.entries(), (QStringList{"12.txt", kLarge, kSmall}));
+}
+
+void TestFactor::errors_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QByteArray>("smallTable"); // null: no file
+    QTest::addColumn<QByteArray>("largeTable"); // null: no file, built on the press
+    QTest::addColumn<QString>("folder");        // a folder made beforehand
+    QTest::addColumn<QString>("box");
+
+    const QByteArray none;
+    const QByteArray small = primesUpTo(1000);
+    QTest::newRow("letters") << "abc" << none << none << "" << "'abc' は整数ではありません.";
+    QTest::newRow("trailing blank") << "12 " << none << large_ << "" << "'12 ' は整数ではありません.";
+    QTest::newRow("decimal point") << "1.5" << none << large_ << "" << "'1.5' は整数ではありません.";
+    QTest::newRow("too large") << "2147483648" << none << large_ << "" << "'2147483648' は整数ではありません.";
+    QTest::newRow("full-width digits") << "１２" << none << large_ << "" << "'１２' は整数ではありません.";
+    QTest::newRow("no Shift-JIS form") << "1😀" << none << large_ << "" << "'1?' は整数ではありません.";
+    QTest::newRow("negative") << "-12" << none << large_ << "" << "不正な浮動小数点数演算命令.";
+    QTest::newRow("smallest") << "-2147483648" << none << large_ << "" << "不正な浮動小数点数演算命令.";
+    QTest::newRow("hex pattern above 7FFFFFFF") << "$FFFFFFFF" << none << large_ << "" << "不正な浮動小数点数演算命令.";
+
+    const QString brokenLarge = "素数表 素数.dll が壊れています.";
+    QTest::newRow("large table truncated") << "2147483647" << none << large_.left(500) << "" << brokenLarge;
+    QTest::newRow("large table empty") << "12" << none << QByteArray("") << "" << brokenLarge;
+    QTest::newRow("large table with 1") << "12" << none << "1\r\n" + large_ << "" << brokenLarge;
+    QTest::newRow("large table with 0") << "12" << none << "0\r\n" + large_ << "" << "ゼロによる除算.";
+    QTest::newRow("large table with text") << "12" << none << "two\r\n" + large_ << "" << "'two' は整数ではありません.";
+    QTest::newRow("large table name is a folder") << "12" << none << none << "素数.dll"
+                                                  << "ファイル 素数.dll を作成できません.";
+
+    QTest::newRow("small table with 1") << "12" << QByteArray("1\r\n") << none << "" << "素数表 素数.txt が壊れています.";
+    QTest::newRow("small table with 0") << "12" << QByteArray("0\r\n") << none << "" << "ゼロによる除算.";
+    QTest::newRow("small table too short") << "12" << QByteArray("2\r\n3\r\n") << none << "" << "'' は整数ではありません.";
+    QTest::newRow("small table with text") << "12" << "x\r\n" + small << none << "" << "'x' は整数ではありません.";
+    QTest::newRow("small table name is a folder") << "12" << none << none << "素数.txt"
+                                                  << "ファイル 素数.txt を作成できません.";
+}
+
+void TestFactor::errors()
+{
+    QFETCH(QString, input);
+    QFETCH(QByteArray, smallTable);
+    QFETCH(QByteArray, largeTable);
+    QFETCH(QString, folder);
+    QFETCH(QString, box);
+
+    FormFixture f;
+    if (!smallTable.isNull())
+        QVERIFY(writeBytes(kSmall, smallTable));
+    if (!largeTable.isNull())
+        QVERIFY(writeBytes(kLarge, largeTable));
+    if (!folder.isEmpty())
+        QVERIFY(QDir().mkdir(folder));
+    const QStringList before = f.dir.entries();
+
+    const QList<SeenBox> boxes = f.press(input);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, box);
+    QCOMPARE(boxes[0].title, Application->Title());
+    QCOMPARE(boxes[0].icon, int(QMessageBox::Critical));
+    QVERIFY(f.form.isVisible());
+
+    // No report, no half-written file; the given tables are left as they
+    // were, and a table built on the way is whole.
+    QVERIFY(!QFileInfo::exists(input + ".txt"));
+    for (const QString& entry : f.dir.entries()) {
+        if (before.contains(entry))
+            continue;
+        if (entry == kSmall)
+            QCOMPARE(readBytes(entry), primesUpTo(1000));
+        else if (entry == kLarge)
+            QCOMPARE(readBytes(entry), large_);
+        else
+            QFAIL(qPrintable("unexpected file " + entry));
+    }
+    if (!smallTable.isNull())
+        QCOMPARE(readBytes(kSmall), smallTable);
+    if (!largeTable.isNull())
+        QCOMPARE(readBytes(kLarge), largeTable);
+}
+
+void TestFactor::reportThatCannotBeSavedStillShows()
+{
+    FormFixture f;
+    QVERIFY(QDir().mkdir("12.txt"));
+    const QList<SeenBox> boxes = f.press("12");
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, QStringLiteral("ファイル 12.txt を作成できません."));
+    QCOMPARE(f.form.Memo2->toPlainText(), QStringLiteral("2 ) 12\n2 ) 6\n3\n12 = 2 × 2 × 3"));
+    QVERIFY(QFileInfo("12.txt").isDir());
+}
+
+void TestFactor::tableWithOtherLineBreaks_data()
+{
+    QTest::addColumn<QByteArray>("largeTable");
+    QByteArray lf = large_;
+    lf.replace("\r\n", "\n");
+    QByteArray cr = large_;
+    cr.replace("\r\n", "\r");
+    QTest::newRow("LF only") << lf;
+    QTest::newRow("CR only") << cr;
+    QTest::newRow("no final break") << large_.chopped(2);
+}
+
+void TestFactor::tableWithOtherLineBreaks()
+{
+    QFETCH(QByteArray, largeTable);
+    FormFixture f;
+    QVERIFY(writeBytes(kLarge, largeTable));
+    QCOMPARE(f.press("2147117569").size(), 0);
+    QCOMPARE(readBytes("2147117569.txt"), sjis("46337 ) 2147117569\r\n46337\r\n2147117569 = 46337 × 46337\r\n"));
+    QCOMPARE(readBytes(kLarge), largeTable);
+}
+
+void TestFactor::agreesWithCoreutilsFactor()
+{
+    // Random values, squares and products of primes near √2³¹, the values
+    // just below 2³¹, and powers of two.
+    QList<qint64> inputs;
+    QRandomGenerator random(20080528);
+    for (int i = 0; i < 1500; ++i)
+        inputs << random.bounded(2, 2147483647);
+    const QList<qint64> nearRoot{46273, 46279, 46301, 46307, 46309, 46327, 46337, 46349};
+    for (const qint64 p : nearRoot)
+        for (const qint64 q : nearRoot)
+            if (p * q <= 2147483647)
+                inputs << p * q;
+    for (qint64 k = 0; k < 300; ++k)
+        inputs << 2147483647 - k;
+    for (int k = 1; k < 31; ++k)
+        inputs << (qint64(1) << k);
+
+    QProcess factor;
+    factor.start("factor", QStringList{});
+    QVERIFY2(factor.waitForStarted(), "GNU coreutils factor is needed");
+    for (const qint64 n : inputs)
+        factor.write(QByteArray::number(n) + "\n");
+    factor.closeWriteChannel();
+    QVERIFY(factor.waitForFinished());
+    const QList<QByteArray> expected = factor.readAllStandardOutput().trimmed().split('\n');
+    QCOMPARE(expected.size(), inputs.size());
+
+    FormFixture f;
+    const QByteArray times = sjis(" × ");
+    const QByteArray prime = sjis("素数");
+    for (int i = 0; i < inputs.size(); ++i) {
+        const QString input = QString::number(inputs[i]);
+        QCOMPARE(f.press(input).size(), 0);
+        const QList<QByteArray> lines = f.resultLines();
+
+        QByteArray formula = lines.last();
+        QVERIFY(formula.startsWith(input.toLatin1() + " = "));
+        formula = formula.mid(input.size() + 3);
+        QByteArray factors = formula == prime ? input.toLatin1() : formula.replace(times, " ");
+        QCOMPARE(input.toLatin1() + ": " + factors, expected[i]);
+
+        // Each ladder line divides what the line before left; the foot is what remains.
+        qint64 n = inputs[i];
+        for (int l = 0; l + 2 < lines.size(); ++l) {
+            const QList<QByteArray> step = lines[l].split(' ');
+            QCOMPARE(step.size(), 3);
+            QCOMPARE(step[2].toLongLong(), n);
+            n /= step[0].toLongLong();
+        }
+        if (lines.size() > 1)
+            QCOMPARE(lines[lines.size() - 2].toLongLong(), n);
+        QCOMPARE(readBytes(input + ".txt"), joinLines(lines));
+    }
+}
+
+QTEST_MAIN(TestFactor)
+#include "tst_factor.moc"
