@@ -181,6 +181,7 @@ void TestFactor::errors_data()
 
     QTest::newRow("small table with 1") << "12" << QByteArray("1\r\n") << none << "" << "素数表 素数.txt が壊れています.";
     QTest::newRow("small table with 0") << "12" << QByteArray("0\r\n") << none << "" << "ゼロによる除算.";
+    QTest::newRow("small table empty") << "12" << QByteArray("") << none << "" << "'' は整数ではありません.";
     QTest::newRow("small table too short") << "12" << QByteArray("2\r\n3\r\n") << none << "" << "'' は整数ではありません.";
     QTest::newRow("small table with text") << "12" << "x\r\n" + small << none << "" << "'x' は整数ではありません.";
     QTest::newRow("small table name is a folder") << "12" << none << none << "素数.txt"

@@ -1,0 +1,52 @@
+// Presses "因数分解" once for each input given, in the current folder, and
+// prints "ok" or "error: <message>" for each. Used by tst_faults to meet the
+// program with a full disk and with files it may not read or write.
+//   --fsize N    the first press may write only N bytes to any file
+//   --nobody     run as the user nobody when started as root
+#include "Unit1.h"
+
+#include <QApplication>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <sys/resource.h>
+#include <unistd.h>
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication host(argc, argv);
+    TApplication application;
+    Application->Initialize();
+    TForm1* form = nullptr;
+    Application->CreateForm(form);
+
+    long long fsize = -1;
+    int arg = 1;
+    for (; arg < argc && std::strncmp(argv[arg], "--", 2) == 0; ++arg) {
+        if (std::strcmp(argv[arg], "--fsize") == 0 && arg + 1 < argc)
+            fsize = std::atoll(argv[++arg]);
+        else if (std::strcmp(argv[arg], "--nobody") == 0 && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            return 2;
+    }
+
+    signal(SIGXFSZ, SIG_IGN); // a write past the limit then fails with EFBIG: a full disk
+    rlimit unlimited{};
+    getrlimit(RLIMIT_FSIZE, &unlimited);
+    for (bool first = true; arg < argc; ++arg, first = false) {
+        rlimit limit = unlimited;
+        if (first && fsize >= 0)
+            limit.rlim_cur = rlim_t(fsize);
+        setrlimit(RLIMIT_FSIZE, &limit);
+
+        form->Edit1->setText(QString::fromUtf8(argv[arg]));
+        try {
+            form->Button4Click(form);
+            std::printf("ok\n");
+        } catch (const Exception& e) {
+            std::printf("error: %s\n", ToUnicode(e.Message()).toUtf8().constData());
+        }
+    }
+    return 0;
+}
