@@ -5,6 +5,8 @@
 #include "Dialogs.h"
 #include "Unit1.h"
 
+#include <optional>
+
 namespace {
 
 const AnsiString& LargeTableBroken()
@@ -34,11 +36,14 @@ void TForm1::Button4Click(TObject*)
     AnsiString formula = input + " = ";
 
     const int count = Memo1->Lines->Count();
+    std::optional<int> bound; // ⌊√n⌋, worked out again only when n has changed
     bool complete = false;
     for (int i = 0; i < count && !complete; ++i) {
-        const int p = StrToInt(Memo1->Lines->Strings(i));
+        const int p = StrToInt(Memo1->Lines->Line(i));
         for (;;) {
-            if (p > Trunc(Sqrt(n))) {
+            if (!bound)
+                bound = Trunc(Sqrt(n));
+            if (p > *bound) {
                 complete = true;
                 break;
             }
@@ -49,6 +54,7 @@ void TForm1::Button4Click(TObject*)
                 throw Exception(LargeTableBroken());
             Memo2->Lines->Add(IntToStr(p) + " ) " + IntToStr(n));
             n = IntDiv(n, p);
+            bound.reset();
             formula += IntToStr(p) + times;
         }
     }

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -21,16 +22,43 @@ void splitLines(std::string_view bytes, AnsiString& text, std::vector<std::size_
 {
     text.clear();
     ends.clear();
-    text.reserve(bytes.size() + kLineBreak.size());
-    while (!bytes.empty()) {
-        const std::size_t at = bytes.find_first_of(kLineBreak);
-        text.append(bytes.substr(0, at));
+    const std::size_t n = bytes.size();
+
+    // A file this program wrote is already in that form: take it whole and
+    // only note where its lines end.
+    bool canonical = n == 0 || bytes.ends_with(kLineBreak);
+    for (std::size_t i = 0; canonical && i < n; ++i) {
+        const char c = bytes[i];
+        if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n') {
+            ends.push_back(i);
+            ++i;
+        } else if (c == '\r' || c == '\n') {
+            canonical = false;
+        }
+    }
+    if (canonical) {
+        text.assign(bytes);
+        return;
+    }
+
+    ends.clear();
+    text.reserve(n + kLineBreak.size());
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        text.append(bytes.substr(lineStart, i - lineStart));
         ends.push_back(text.size());
         text.append(kLineBreak);
-        if (at == std::string_view::npos)
-            break;
-        const bool crlf = bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n';
-        bytes.remove_prefix(at + (crlf ? 2 : 1));
+        if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n')
+            ++i;
+        lineStart = i + 1;
+    }
+    if (lineStart < n) {
+        text.append(bytes.substr(lineStart));
+        ends.push_back(text.size());
+        text.append(kLineBreak);
     }
 }
 
@@ -82,12 +110,12 @@ void TStrings::Add(std::string_view s)
     Changed();
 }
 
-AnsiString TStrings::Strings(int i) const
+std::string_view TStrings::Line(int i) const
 {
     if (i < 0 || i >= Count())
         return {};
     const std::size_t start = i == 0 ? 0 : ends_[size_t(i) - 1] + kLineBreak.size();
-    return text_.substr(start, ends_[size_t(i)] - start);
+    return std::string_view(text_).substr(start, ends_[size_t(i)] - start);
 }
 
 void TStrings::SetText(std::string_view text)
@@ -133,6 +161,18 @@ AnsiString IntToStr(int n)
 
 int StrToInt(std::string_view s)
 {
+    // Nine digits at most cannot overflow: the lines of the prime tables.
+    if (!s.empty() && s.size() <= 9 && s.front() >= '0' && s.front() <= '9') {
+        int value = 0;
+        bool digits = true;
+        for (const char c : s) {
+            digits = digits && c >= '0' && c <= '9';
+            value = value * 10 + (c - '0');
+        }
+        if (digits)
+            return value;
+    }
+
     std::string_view rest = s.substr(std::min(s.find_first_not_of(' '), s.size()));
 
     if (const std::size_t prefix = hexPrefixLength(rest)) {

@@ -14,7 +14,9 @@ public:
     void Clear();
     void Add(std::string_view s);
     // The line at index i; past the last line, the empty string.
-    AnsiString Strings(int i) const;
+    AnsiString Strings(int i) const { return AnsiString(Line(i)); }
+    // The same without a copy, valid until the list changes.
+    std::string_view Line(int i) const;
     int Count() const { return int(ends_.size()); }
 
     // Replaces the list by the lines of the file (CR LF, lone CR and lone LF

@@ -2,6 +2,7 @@
 // 素数.txt, and from them the 9,592 primes up to 100,000 by trial division,
 // saved as 素数.dll. Both are line-list text files of decimal lines.
 #include "Dialogs.h"
+#include "LineNumbers.h"
 #include "Unit1.h"
 
 #include <array>
@@ -50,17 +51,17 @@ void TForm1::Button3Click(TObject*)
             Button1Click(this);
         Memo1->Lines->LoadFromFile(SmallTableName());
         Memo2->Lines->LoadFromFile(SmallTableName());
+        LineNumbers divisor(*Memo1->Lines);
         for (int n = 1001; n <= 100000; ++n) {
             const int bound = Round(Sqrt(n));
             for (int i = 0;;) {
-                const int p = StrToInt(Memo1->Lines->Strings(i));
                 // Every number is a multiple of 1: the table would hold no new prime.
-                if (p == 1)
+                if (divisor[i] == 1)
                     throw Exception(SmallTableBroken());
-                if (IntMod(n, p) == 0)
+                if (divisor.Divides(i, n))
                     break;
                 ++i;
-                if (StrToInt(Memo1->Lines->Strings(i)) > bound) {
+                if (divisor[i] > bound) {
                     Memo2->Lines->Add(IntToStr(n));
                     break;
                 }
