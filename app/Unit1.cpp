@@ -71,6 +71,13 @@ TForm1::TForm1(QWidget* parent)
     Label2->SetBounds(16, 248, 136, 16);
     Label2->SetCaption("Zelvimor 2008.0528");
 
+    // What a screen reader says of each control.
+    Edit1->setAccessibleName(QStringLiteral("元の数字を入力"));
+    Label1->setBuddy(Edit1);
+    Memo2->setAccessibleName(QStringLiteral("因数分解の結果"));
+    Button4->setAccessibleName(QStringLiteral("因数分解"));
+    Button2->setAccessibleName(QStringLiteral("終り"));
+
     setTabOrder(Memo1, Button1);
     setTabOrder(Button1, Button2);
     setTabOrder(Button2, Button3);

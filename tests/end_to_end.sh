@@ -27,8 +27,9 @@ start() {
   xdotool windowactivate --sync "$win" >/dev/null 2>&1
 }
 
-# Clicks at a point of the window's client area.
-click_at() { xdotool mousemove --window "$win" "$1" "$2" mousedown 1 mouseup 1; }
+# Clicks at a point of the window's client area, in 96-dpi pixels.
+scale=1
+click_at() { xdotool mousemove --window "$win" $(($1 * scale)) $(($2 * scale)) mousedown 1 mouseup 1; }
 type_input() {
   click_at 296 16                       # the input field
   xdotool key --clearmodifiers ctrl+a BackSpace
@@ -80,7 +81,7 @@ for row in "${reports[@]}"; do
   else
     fail "report of '$input'"
   fi
-  [ "$input" = 2147483646 ] && import -window "$win" "$artefacts/window.png"
+  if [ "$input" = 2147483646 ]; then sleep 0.3; import -window "$win" "$artefacts/window.png"; fi
 done
 check "the prime tables were built once" \
   '[ "$(stat -c %s "$work/素数.txt")" = 811 ] && [ "$(stat -c %s "$work/素数.dll")" = 65718 ]'
@@ -113,6 +114,22 @@ wait "$app"
 status=$?
 check "the close box ends the program with status 0" '[ "$status" -eq 0 ]'
 check "nothing is written at exit" '[ -z "$(ls -A "$work")" ]'
+
+# At twice the pixel density the window keeps its layout at twice the size.
+rm -rf "${work:?}"/*
+export QT_SCALE_FACTOR=2
+scale=2
+start
+read -r w h < <(xwininfo -id "$win" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
+check "at scale 2 the client area is 898 x 548" '[ "$w" = 898 ] && [ "$h" = 548 ]'
+type_input 2147483646
+press
+check "at scale 2 the press works" 'wait_for_file "$work/2147483646.txt"'
+sleep 0.3
+import -window "$win" "$artefacts/window@2x.png"
+quit
+wait "$app"
+unset QT_SCALE_FACTOR
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

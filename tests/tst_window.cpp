@@ -3,6 +3,7 @@
 #include "Fixture.h"
 #include "Unit1.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
 #include <QMessageBox>
@@ -28,6 +29,7 @@ private slots:
     void errorBox_data();
     void errorBox();
     void showMessageBox();
+    void accessibleToScreenReaders();
 
 private:
     std::unique_ptr<TApplication> app_;
@@ -259,6 +261,40 @@ void TestWindow::showMessageBox()
     QCOMPARE(boxes[0].buttons, QStringList{"OK"});
     const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
     QVERIFY((boxes[0].geometry.center() - screenCentre).manhattanLength() <= 6);
+}
+
+void TestWindow::accessibleToScreenReaders()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.Memo2->Lines->Add("2 ) 12");
+    form.Memo2->Lines->Add(Sjis("12 = 2 × 6"));
+    QApplication::processEvents();
+
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
+    QVERIFY(window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("素因数分解"));
+    QMap<QString, QAccessible::Role> shown;
+    QAccessibleInterface* results = nullptr;
+    for (int i = 0; i < window->childCount(); ++i) {
+        QAccessibleInterface* child = window->child(i);
+        if (child->state().invisible)
+            continue;
+        shown.insert(child->text(QAccessible::Name), child->role());
+        if (child->object() == form.Memo2)
+            results = child;
+    }
+    const QMap<QString, QAccessible::Role> expected{
+        {"元の数字を入力", QAccessible::EditableText}, {"因数分解の結果", QAccessible::EditableText},
+        {"因数分解", QAccessible::Button}, {"終り", QAccessible::Button},
+        {"元の数字を入力=>", QAccessible::StaticText}, {"Zelvimor 2008.0528", QAccessible::StaticText}};
+    QCOMPARE(shown, expected);
+
+    // The report can be read out.
+    QVERIFY(results && results->textInterface());
+    QAccessibleTextInterface* text = results->textInterface();
+    QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("2 ) 12\n12 = 2 × 6"));
 }
 
 QTEST_MAIN(TestWindow)
