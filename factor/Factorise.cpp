@@ -15,6 +15,18 @@ const AnsiString& LargeTableBroken()
     return s;
 }
 
+const AnsiString& Prime()
+{
+    static const AnsiString s = Sjis("素数");
+    return s;
+}
+
+const AnsiString& NotPrime()
+{
+    static const AnsiString s = Sjis("素数ではありません");
+    return s;
+}
+
 } // namespace
 
 void TForm1::Button4Click(TObject*)
@@ -65,7 +77,7 @@ void TForm1::Button4Click(TObject*)
 
     if (n == value) {
         // 0 and 1 have no prime factor, and are not primes either.
-        Memo2->Lines->Add(formula + (n < 2 ? Sjis("素数ではありません") : Sjis("素数")));
+        Memo2->Lines->Add(formula + (n < 2 ? NotPrime() : Prime()));
     } else {
         Memo2->Lines->Add(IntToStr(n));
         Memo2->Lines->Add(formula + IntToStr(n));

@@ -60,6 +60,19 @@ QByteArray joinLines(const QList<QByteArray>& lines)
     return out;
 }
 
+QByteArray primeTable(int limit)
+{
+    QByteArray out("");
+    for (int n = 2; n <= limit; ++n) {
+        bool prime = true;
+        for (int d = 2; d * d <= n && prime; ++d)
+            prime = n % d != 0;
+        if (prime)
+            out += QByteArray::number(n) + "\r\n";
+    }
+    return out;
+}
+
 QList<SeenBox> answerBoxes(const std::function<void()>& action)
 {
     QList<SeenBox> seen;

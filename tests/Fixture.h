@@ -41,6 +41,15 @@ bool writeBytes(const QString& fileName, const QByteArray& bytes);
 // The lines, each followed by CR LF.
 QByteArray joinLines(const QList<QByteArray>& lines);
 
+// The prime table of all primes up to limit, one decimal line each with
+// CR LF, worked out here by plain trial division, independently of the
+// program's sieve and table walk.
+QByteArray primeTable(int limit);
+
+// The two table files, as names on disk.
+inline const QString kSmallTable = QStringLiteral("素数.txt");
+inline const QString kLargeTable = QStringLiteral("素数.dll");
+
 // One message box as the user saw it.
 struct SeenBox {
     QString title;

@@ -17,22 +17,6 @@ QList<QByteArray> sjisLines(const QStringList& lines)
     return out;
 }
 
-QByteArray primesUpTo(int limit)
-{
-    QByteArray out;
-    for (int n = 2; n <= limit; ++n) {
-        bool prime = true;
-        for (int d = 2; d * d <= n && prime; ++d)
-            prime = n % d != 0;
-        if (prime)
-            out += QByteArray::number(n) + "\r\n";
-    }
-    return out;
-}
-
-const QString kSmall = QStringLiteral("素数.txt");
-const QString kLarge = QStringLiteral("素数.dll");
-
 } // namespace
 
 class TestFactor : public QObject {
@@ -60,7 +44,7 @@ private:
 void TestFactor::initTestCase()
 {
     app_ = std::make_unique<ApplicationFixture>();
-    large_ = primesUpTo(100000);
+    large_ = primeTable(100000);
 }
 
 void TestFactor::cleanupTestCase()
@@ -129,7 +113,7 @@ void TestFactor::reportIsOverwritten()
     QCOMPARE(report.size(), 36);
     f.press("12");
     QCOMPARE(readBytes("12.txt"), report);
-    QCOMPARE(f.dir.entries(), (QStringList{"12.txt", kLarge, kSmall}));
+    QCOMPARE(f.dir.entries(), (QStringList{"12.txt", kLargeTable, kSmallTable}));
 }
 
 void TestFactor::emptyInput()
@@ -140,14 +124,14 @@ void TestFactor::emptyInput()
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].text, QStringLiteral("素因数分解する数字を入力して下さい。"));
     QCOMPARE(boxes[0].title, Application->Title());
-    QCOMPARE(f.dir.entries(), (QStringList{kLarge, kSmall}));
+    QCOMPARE(f.dir.entries(), (QStringList{kLargeTable, kSmallTable}));
 
     // It leaves the last report on screen.
     f.press("12");
     boxes = f.press("");
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(f.form.Memo2->toPlainText(), QStringLiteral("2 ) 12\n2 ) 6\n3\n12 = 2 × 2 × 3"));
-    QCOMPARE(f.dir.entries(), (QStringList{"12.txt", kLarge, kSmall}));
+    QCOMPARE(f.dir.entries(), (QStringList{"12.txt", kLargeTable, kSmallTable}));
 }
 
 void TestFactor::errors_data()
@@ -159,7 +143,7 @@ void TestFactor::errors_data()
     QTest::addColumn<QString>("box");
 
     const QByteArray none;
-    const QByteArray small = primesUpTo(1000);
+    const QByteArray small = primeTable(1000);
     QTest::newRow("letters") << "abc" << none << none << "" << "'abc' は整数ではありません.";
     QTest::newRow("trailing blank") << "12 " << none << large_ << "" << "'12 ' は整数ではありません.";
     QTest::newRow("decimal point") << "1.5" << none << large_ << "" << "'1.5' は整数ではありません.";
@@ -198,9 +182,9 @@ void TestFactor::errors()
 
     FormFixture f;
     if (!smallTable.isNull())
-        QVERIFY(writeBytes(kSmall, smallTable));
+        QVERIFY(writeBytes(kSmallTable, smallTable));
     if (!largeTable.isNull())
-        QVERIFY(writeBytes(kLarge, largeTable));
+        QVERIFY(writeBytes(kLargeTable, largeTable));
     if (!folder.isEmpty())
         QVERIFY(QDir().mkdir(folder));
     const QStringList before = f.dir.entries();
@@ -218,17 +202,17 @@ void TestFactor::errors()
     for (const QString& entry : f.dir.entries()) {
         if (before.contains(entry))
             continue;
-        if (entry == kSmall)
-            QCOMPARE(readBytes(entry), primesUpTo(1000));
-        else if (entry == kLarge)
+        if (entry == kSmallTable)
+            QCOMPARE(readBytes(entry), primeTable(1000));
+        else if (entry == kLargeTable)
             QCOMPARE(readBytes(entry), large_);
         else
             QFAIL(qPrintable("unexpected file " + entry));
     }
     if (!smallTable.isNull())
-        QCOMPARE(readBytes(kSmall), smallTable);
+        QCOMPARE(readBytes(kSmallTable), smallTable);
     if (!largeTable.isNull())
-        QCOMPARE(readBytes(kLarge), largeTable);
+        QCOMPARE(readBytes(kLargeTable), largeTable);
 }
 
 void TestFactor::reportThatCannotBeSavedStillShows()
@@ -258,10 +242,10 @@ void TestFactor::tableWithOtherLineBreaks()
 {
     QFETCH(QByteArray, largeTable);
     FormFixture f;
-    QVERIFY(writeBytes(kLarge, largeTable));
+    QVERIFY(writeBytes(kLargeTable, largeTable));
     QCOMPARE(f.press("2147117569").size(), 0);
     QCOMPARE(readBytes("2147117569.txt"), sjis("46337 ) 2147117569\r\n46337\r\n2147117569 = 46337 × 46337\r\n"));
-    QCOMPARE(readBytes(kLarge), largeTable);
+    QCOMPARE(readBytes(kLargeTable), largeTable);
 }
 
 void TestFactor::agreesWithCoreutilsFactor()

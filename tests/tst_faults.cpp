@@ -11,22 +11,6 @@
 
 namespace {
 
-QByteArray primesUpTo(int limit)
-{
-    QByteArray out;
-    for (int n = 2; n <= limit; ++n) {
-        bool prime = true;
-        for (int d = 2; d * d <= n && prime; ++d)
-            prime = n % d != 0;
-        if (prime)
-            out += QByteArray::number(n) + "\r\n";
-    }
-    return out;
-}
-
-const QString kSmall = QStringLiteral("素数.txt");
-const QString kLarge = QStringLiteral("素数.dll");
-
 QStringList drive(const QStringList& arguments)
 {
     QProcess driver;
@@ -56,8 +40,8 @@ private:
 
 void TestFaults::initTestCase()
 {
-    small_ = primesUpTo(1000);
-    large_ = primesUpTo(100000);
+    small_ = primeTable(1000);
+    large_ = primeTable(100000);
     report_ = sjis("2 ) 12\r\n2 ) 6\r\n3\r\n12 = 2 × 2 × 3\r\n");
 }
 
@@ -83,9 +67,9 @@ void TestFaults::fullDisk()
     WorkDir dir;
     const QByteArray olderReport("older report\r\n");
     if (smallBefore)
-        QVERIFY(writeBytes(kSmall, small_));
+        QVERIFY(writeBytes(kSmallTable, small_));
     if (largeBefore)
-        QVERIFY(writeBytes(kLarge, large_));
+        QVERIFY(writeBytes(kLargeTable, large_));
     if (reportBefore)
         QVERIFY(writeBytes("12.txt", olderReport));
 
@@ -95,10 +79,10 @@ void TestFaults::fullDisk()
     QCOMPARE(results[0], QStringLiteral("error: ストリームへの書き込みエラー"));
     QCOMPARE(results[1], QStringLiteral("ok"));
 
-    QCOMPARE(readBytes(kSmall), small_);
-    QCOMPARE(readBytes(kLarge), large_);
+    QCOMPARE(readBytes(kSmallTable), small_);
+    QCOMPARE(readBytes(kLargeTable), large_);
     QCOMPARE(readBytes("12.txt"), report_);
-    QCOMPARE(dir.entries(), (QStringList{"12.txt", kLarge, kSmall}));
+    QCOMPARE(dir.entries(), (QStringList{"12.txt", kLargeTable, kSmallTable}));
 }
 
 void TestFaults::forbiddenFiles_data()
@@ -110,9 +94,9 @@ void TestFaults::forbiddenFiles_data()
     QTest::addColumn<bool>("readOnlyReport");
     QTest::addColumn<QString>("result");
 
-    QTest::newRow("large table unreadable") << true << true << kLarge << false << false
+    QTest::newRow("large table unreadable") << true << true << kLargeTable << false << false
                                             << "error: ファイル 素数.dll は開けません";
-    QTest::newRow("small table unreadable") << true << false << kSmall << false << false
+    QTest::newRow("small table unreadable") << true << false << kSmallTable << false << false
                                             << "error: ファイル 素数.txt は開けません";
     QTest::newRow("read-only folder, no tables") << false << false << "" << true << false
                                                  << "error: ファイル 素数.txt を作成できません";
@@ -134,9 +118,9 @@ void TestFaults::forbiddenFiles()
     QFETCH(QString, result);
     WorkDir dir;
     if (smallThere)
-        QVERIFY(writeBytes(kSmall, small_));
+        QVERIFY(writeBytes(kSmallTable, small_));
     if (largeThere)
-        QVERIFY(writeBytes(kLarge, large_));
+        QVERIFY(writeBytes(kLargeTable, large_));
     if (readOnlyReport) {
         QVERIFY(writeBytes("12.txt", "mine\r\n"));
         QVERIFY(QFile::setPermissions("12.txt", QFileDevice::ReadOwner | QFileDevice::ReadOther));
@@ -153,8 +137,8 @@ void TestFaults::forbiddenFiles()
     QVERIFY(QFile::setPermissions(dir.path(), open | writable));
     QCOMPARE(results, QStringList{result});
     QCOMPARE(dir.entries(), before);
-    if (smallThere && unreadable != kSmall)
-        QCOMPARE(readBytes(kSmall), small_);
+    if (smallThere && unreadable != kSmallTable)
+        QCOMPARE(readBytes(kSmallTable), small_);
     if (readOnlyReport)
         QCOMPARE(readBytes("12.txt"), QByteArray("mine\r\n"));
 }

@@ -4,28 +4,6 @@
 #include <QFile>
 #include <QMessageBox>
 
-namespace {
-
-// The table bytes computed here by plain trial division, independently of
-// the program's sieve and table walk.
-QByteArray primesUpTo(int limit)
-{
-    QByteArray out;
-    for (int n = 2; n <= limit; ++n) {
-        bool prime = true;
-        for (int d = 2; d * d <= n && prime; ++d)
-            prime = n % d != 0;
-        if (prime)
-            out += QByteArray::number(n) + "\r\n";
-    }
-    return out;
-}
-
-const QString kSmall = QStringLiteral("素数.txt");
-const QString kLarge = QStringLiteral("素数.dll");
-
-} // namespace
-
 class TestPrimes : public QObject {
     Q_OBJECT
 
@@ -48,8 +26,8 @@ private:
 void TestPrimes::initTestCase()
 {
     app_ = std::make_unique<ApplicationFixture>();
-    small_ = primesUpTo(1000);
-    large_ = primesUpTo(100000);
+    small_ = primeTable(1000);
+    large_ = primeTable(100000);
     QCOMPARE(small_.size(), 811);
     QCOMPARE(large_.size(), 65718);
     QCOMPARE(large_.count('\n'), 9592);
@@ -64,11 +42,11 @@ void TestPrimes::smallTable()
 {
     FormFixture f;
     f.form.Button1Click(&f.form);
-    QCOMPARE(readBytes(kSmall), small_);
+    QCOMPARE(readBytes(kSmallTable), small_);
     QCOMPARE(f.form.Memo1->Lines->Count(), 168);
     QCOMPARE(f.form.Memo1->Lines->Strings(0), AnsiString("2"));
     QCOMPARE(f.form.Memo1->Lines->Strings(167), AnsiString("997"));
-    QCOMPARE(f.dir.entries(), QStringList{kSmall});
+    QCOMPARE(f.dir.entries(), QStringList{kSmallTable});
 }
 
 void TestPrimes::largeTableFromNothing()
@@ -76,11 +54,11 @@ void TestPrimes::largeTableFromNothing()
     FormFixture f;
     const QList<SeenBox> boxes = answerBoxes([&] { f.form.Button3Click(&f.form); });
     QCOMPARE(boxes.size(), 0);
-    QCOMPARE(readBytes(kSmall), small_);
-    QCOMPARE(readBytes(kLarge), large_);
+    QCOMPARE(readBytes(kSmallTable), small_);
+    QCOMPARE(readBytes(kLargeTable), large_);
     QCOMPARE(f.form.Memo1->Lines->Count(), 0);
     QCOMPARE(f.form.Memo2->Lines->Count(), 0);
-    QCOMPARE(f.dir.entries(), (QStringList{kLarge, kSmall}));
+    QCOMPARE(f.dir.entries(), (QStringList{kLargeTable, kSmallTable}));
 }
 
 void TestPrimes::largeTableFromAnExistingSmallTable()
@@ -88,26 +66,26 @@ void TestPrimes::largeTableFromAnExistingSmallTable()
     // The large table is grown from whatever small table is there: a short
     // one that still reaches √100000 gives the same primes.
     FormFixture f;
-    QVERIFY(writeBytes(kSmall, primesUpTo(317)));
+    QVERIFY(writeBytes(kSmallTable, primeTable(317)));
     f.form.Button3Click(&f.form);
-    QCOMPARE(readBytes(kSmall), primesUpTo(317));
-    QByteArray expected = primesUpTo(317);
+    QCOMPARE(readBytes(kSmallTable), primeTable(317));
+    QByteArray expected = primeTable(317);
     expected += large_.mid(large_.indexOf("\r\n1009\r\n") + 2);
-    QCOMPARE(readBytes(kLarge), expected);
+    QCOMPARE(readBytes(kLargeTable), expected);
 }
 
 void TestPrimes::largeTableAlreadyThere()
 {
     FormFixture f;
-    QVERIFY(writeBytes(kLarge, "2\r\n3\r\n"));
+    QVERIFY(writeBytes(kLargeTable, "2\r\n3\r\n"));
     f.form.Memo1->Lines->Add("work");
     f.form.Memo2->Lines->Add("result");
     const QList<SeenBox> boxes = answerBoxes([&] { f.form.Button3Click(&f.form); });
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].text, QStringLiteral("既に実行しました"));
     QCOMPARE(boxes[0].icon, int(QMessageBox::NoIcon));
-    QCOMPARE(readBytes(kLarge), QByteArray("2\r\n3\r\n"));
-    QCOMPARE(f.dir.entries(), QStringList{kLarge});
+    QCOMPARE(readBytes(kLargeTable), QByteArray("2\r\n3\r\n"));
+    QCOMPARE(f.dir.entries(), QStringList{kLargeTable});
     QCOMPARE(f.form.Memo1->Lines->Count(), 0);
     QCOMPARE(f.form.Memo2->Lines->Count(), 0);
 }
@@ -116,13 +94,13 @@ void TestPrimes::rebuildWhileRunningMatchesFirstBuild()
 {
     FormFixture f;
     QCOMPARE(f.press("12").size(), 0);
-    QCOMPARE(readBytes(kLarge), large_);
+    QCOMPARE(readBytes(kLargeTable), large_);
     // The work list now holds the large table; the user removes both files.
-    QVERIFY(QFile::remove(kSmall));
-    QVERIFY(QFile::remove(kLarge));
+    QVERIFY(QFile::remove(kSmallTable));
+    QVERIFY(QFile::remove(kLargeTable));
     QCOMPARE(f.press("12").size(), 0);
-    QCOMPARE(readBytes(kSmall), small_);
-    QCOMPARE(readBytes(kLarge), large_);
+    QCOMPARE(readBytes(kSmallTable), small_);
+    QCOMPARE(readBytes(kLargeTable), large_);
 }
 
 void TestPrimes::tablesAreKeptAcrossPresses()
@@ -131,10 +109,10 @@ void TestPrimes::tablesAreKeptAcrossPresses()
     // table stays missing.
     FormFixture f;
     f.press("12");
-    QVERIFY(QFile::remove(kSmall));
+    QVERIFY(QFile::remove(kSmallTable));
     f.press("360");
-    QCOMPARE(readBytes(kLarge), large_);
-    QCOMPARE(f.dir.entries(), (QStringList{"12.txt", "360.txt", kLarge}));
+    QCOMPARE(readBytes(kLargeTable), large_);
+    QCOMPARE(f.dir.entries(), (QStringList{"12.txt", "360.txt", kLargeTable}));
 }
 
 QTEST_MAIN(TestPrimes)

@@ -83,6 +83,9 @@ void TApplication::Dispatch(QWidget* form, const std::function<void()>& command)
         ShowException(e);
     } catch (const std::bad_alloc&) {
         ShowException(EOutOfMemory(SOutOfMemory()));
+    } catch (const std::exception& e) {
+        // Nothing may escape into Qt's event loop.
+        ShowException(Exception(e.what()));
     }
 }
 
