@@ -1,6 +1,7 @@
 // Line lists, numbers in text and the line-list text file.
 #include "Classes.h"
 #include "Fixture.h"
+#include "LineNumbers.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,6 +53,8 @@ private slots:
     void loadOfAMissingFile();
     void fileExistsOnlyForFiles();
     void shiftJisAtTheEdges();
+    void lineNumbersDivideAsTheRemainderDoes();
+    void lineNumbersFailWhereTheWalkReachesThem();
 };
 
 void TestLists::strToInt_data()
@@ -348,6 +351,44 @@ void TestLists::shiftJisAtTheEdges()
     QCOMPARE(ToUnicode("\x91\x66\x90\x94.txt"), QStringLiteral("素数.txt"));
     // Typed characters Shift-JIS cannot hold become "?".
     QCOMPARE(QByteArray::fromStdString(FromUnicode(QStringLiteral("1😀2é"))), QByteArray("1?2?"));
+}
+
+void TestLists::lineNumbersDivideAsTheRemainderDoes()
+{
+    const QList<int> divisors{1, 2, 3, 7, 10, 97, 65536, 99991, 46337, -1, -6, 2147483647, int(-2147483647 - 1)};
+    TStrings lines;
+    for (const int d : divisors)
+        lines.Add(IntToStr(d));
+    LineNumbers numbers(lines);
+    QList<int> values{0, 1, 2, 6, 1001, 1024, 65536, 99991, 100000, 2147117569, 2147483646, 2147483647};
+    for (int v = 0; v < 5000; ++v)
+        values << v * 7919 + v;
+    for (int i = 0; i < divisors.size(); ++i) {
+        QCOMPARE(numbers[i], divisors[i]);
+        for (const int n : values)
+            QVERIFY2(numbers.Divides(i, n) == (IntMod(n, divisors[i]) == 0),
+                     qPrintable(QString("%1 by %2").arg(n).arg(divisors[i])));
+    }
+}
+
+void TestLists::lineNumbersFailWhereTheWalkReachesThem()
+{
+    TStrings lines;
+    lines.Add("2");
+    lines.Add("0");
+    lines.Add("three");
+    LineNumbers numbers(lines);
+    QCOMPARE(numbers[0], 2);
+    QVERIFY(numbers.Divides(0, 1024));
+    QVERIFY_THROWS_EXCEPTION(EDivByZero, numbers.Divides(1, 1024));
+    try {
+        numbers[2];
+        QFAIL("no error");
+    } catch (const EConvertError& e) {
+        QCOMPARE(ToUnicode(e.Message()), QStringLiteral("'three' は整数ではありません"));
+    }
+    // Past the last line is the empty text.
+    QVERIFY_THROWS_EXCEPTION(EConvertError, numbers[5]);
 }
 
 QTEST_GUILESS_MAIN(TestLists)
