@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScrollBar>
 
 namespace {
 
@@ -27,6 +28,7 @@ private slots:
     void cleanupTestCase();
     void report_data();
     void report();
+    void longReportShowsItsFormula();
     void reportIsOverwritten();
     void emptyInput();
     void errors_data();
@@ -101,6 +103,18 @@ void TestFactor::report()
     QCOMPARE(f.form.Memo2->toPlainText(), lines.join('\n'));
     QCOMPARE(readBytes(input + ".txt"), joinLines(expected));
     QVERIFY(!f.form.Memo1->isVisible());
+}
+
+void TestFactor::longReportShowsItsFormula()
+{
+    // 2^30: thirty lines, more than the result list shows at once.
+    FormFixture f;
+    f.press("1073741824");
+    QCOMPARE(f.resultLines().size(), 31);
+    const TMemo* memo = f.form.Memo2;
+    QVERIFY(memo->verticalScrollBar()->value() > 0);
+    QVERIFY(memo->textCursor().atEnd());
+    QVERIFY(memo->viewport()->rect().contains(memo->cursorRect()));
 }
 
 void TestFactor::reportIsOverwritten()

@@ -51,6 +51,10 @@ void TMemo::refreshView()
     refreshing_ = true;
     setPlainText(shown);
     refreshing_ = false;
+    // The caret follows the lines as they are added, so the last one (the
+    // product formula of a report) is in view.
+    moveCursor(QTextCursor::End);
+    ensureCursorVisible();
 }
 
 void TMemo::showEvent(QShowEvent* event)
