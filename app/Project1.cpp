@@ -7,6 +7,8 @@
 int main(int argc, char* argv[])
 {
     QApplication host(argc, argv);
+    // Lets the desktop match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.soinsu.Soinsu"));
     TApplication application;
     Application->Initialize();
     Application->CreateForm(Form1);
