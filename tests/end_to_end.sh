@@ -3,6 +3,9 @@
 # type, click, read the report, answer the boxes, quit. Run under xvfb-run.
 # usage: end_to_end.sh PROJECT1 ARTEFACT_DIR
 set -uo pipefail
+# Window titles are matched as UTF-8: a C locale would make the program set
+# its legacy title property as Latin-1, which xdotool cannot match.
+export LC_ALL=C.UTF-8
 program="$1"
 artefacts="$2"
 mkdir -p "$artefacts"

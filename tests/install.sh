@@ -5,6 +5,9 @@
 # data folder. Run under xvfb-run.
 # usage: install.sh BUILD_DIR
 set -uo pipefail
+# Window titles are matched as UTF-8: a C locale would make the program set
+# its legacy title property as Latin-1, which xdotool cannot match.
+export LC_ALL=C.UTF-8
 build="$1"
 passed=0
 failed=0
