@@ -1,7 +1,5 @@
 #include "StdCtrls.h"
 
-#include <QScrollBar>
-
 TMemo::TMemo(QWidget* parent)
     : QPlainTextEdit(parent)
 {
