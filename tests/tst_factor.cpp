@@ -268,7 +268,7 @@ void TestFactor::agreesWithCoreutilsFactor()
     // just below 2³¹, and powers of two.
     QList<qint64> inputs;
     QRandomGenerator random(20080528);
-    for (int i = 0; i < 1500; ++i)
+    for (int i = 0; i < 2500; ++i)
         inputs << random.bounded(2, 2147483647);
     const QList<qint64> nearRoot{46273, 46279, 46301, 46307, 46309, 46327, 46337, 46349};
     for (const qint64 p : nearRoot)
