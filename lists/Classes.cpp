@@ -161,15 +161,13 @@ AnsiString IntToStr(int n)
 
 int StrToInt(std::string_view s)
 {
-    // Nine digits at most cannot overflow: the lines of the prime tables.
-    if (!s.empty() && s.size() <= 9 && s.front() >= '0' && s.front() <= '9') {
+    // Plain digits, the lines of the prime tables, go the short way; any
+    // other text, or a value out of range, takes the full rules below.
+    if (!s.empty() && s.front() >= '0' && s.front() <= '9') {
         int value = 0;
-        bool digits = true;
-        for (const char c : s) {
-            digits = digits && c >= '0' && c <= '9';
-            value = value * 10 + (c - '0');
-        }
-        if (digits)
+        const char* const end = s.data() + s.size();
+        const auto [stop, error] = std::from_chars(s.data(), end, value);
+        if (error == std::errc() && stop == end)
             return value;
     }
 

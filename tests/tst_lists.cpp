@@ -99,6 +99,8 @@ void TestLists::strToInt_data()
     QTest::newRow("not a hex digit") << QByteArray("$G") << false << 0;
     QTest::newRow("blank inside") << QByteArray("1 2") << false << 0;
     QTest::newRow("letters") << QByteArray("abc") << false << 0;
+    QTest::newRow("digit then letters") << QByteArray("9zzzzzzzz") << false << 0;
+    QTest::newRow("digit then lead bytes") << QByteArray("9\x81\x81\x81\x81\x81\x81\x81\x81") << false << 0;
     QTest::newRow("full-width digits") << sjis("１２") << false << 0;
 }
 

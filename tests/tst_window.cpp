@@ -23,6 +23,7 @@ private slots:
     void tabOrderAndFirstFocus();
     void hiddenWorkListStaysHiddenWithLines();
     void userEditsReachTheLines();
+    void quitClosesTheWindow_data();
     void quitClosesTheWindow();
     void titleFromProgramName_data();
     void titleFromProgramName();
@@ -191,12 +192,26 @@ void TestWindow::userEditsReachTheLines()
     QCOMPARE(ToUnicode(seen), QStringLiteral("memo メモ"));
 }
 
+void TestWindow::quitClosesTheWindow_data()
+{
+    QTest::addColumn<int>("key"); // 0: a mouse click
+    QTest::newRow("click") << 0;
+    QTest::newRow("Space on the focused button") << int(Qt::Key_Space);
+    QTest::newRow("Enter on the focused button") << int(Qt::Key_Return);
+}
+
 void TestWindow::quitClosesTheWindow()
 {
+    QFETCH(int, key);
     TForm1 form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    if (key == 0) {
+        QTest::mouseClick(form.Button2, Qt::LeftButton);
+    } else {
+        form.Button2->setFocus();
+        QTest::keyClick(form.Button2, Qt::Key(key));
+    }
     QVERIFY(!form.isVisible());
 }
 
