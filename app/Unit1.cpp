@@ -1,20 +1,9 @@
 #include "Unit1.h"
 
+#include <QApplication>
 #include <QFont>
 
 TForm1* Form1 = nullptr;
-
-const AnsiString& SmallTableName()
-{
-    static const AnsiString name = Sjis("素数.txt");
-    return name;
-}
-
-const AnsiString& LargeTableName()
-{
-    static const AnsiString name = Sjis("素数.dll");
-    return name;
-}
 
 TForm1::TForm1(QWidget* parent)
     : TForm(parent)
@@ -26,7 +15,8 @@ TForm1::TForm1(QWidget* parent)
                       QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")});
     font.setPixelSize(16);
     setFont(font);
-    OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
+    // Qt's own menus (the fields' right-click menus) in the same font.
+    QApplication::setFont(font, "QMenu");
 
     Memo1 = new TMemo(this);
     Memo1->SetBounds(288, 8, 129, 185);
@@ -57,11 +47,16 @@ TForm1::TForm1(QWidget* parent)
     Edit1 = new TEdit(this);
     Edit1->SetBounds(168, 4, 257, 24);
     Edit1->SetText("Edit1");
+    // Numbers are typed in Latin letters ("$" and A-F for hexadecimal): an
+    // input method should neither convert nor complete them.
+    Edit1->setInputMethodHints(Qt::ImhPreferLatin | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
 
     Button4 = new TButton(this);
     Button4->SetBounds(280, 240, 75, 25);
     Button4->SetCaption(Sjis("因数分解"));
     Button4->OnClick = [this](TObject* Sender) { Button4Click(Sender); };
+    // Enter in the input field runs 因数分解 just as a click does.
+    connect(Edit1, &QLineEdit::returnPressed, Button4, &QPushButton::click);
 
     Label1 = new TLabel(this);
     Label1->SetBounds(16, 8, 126, 16);
@@ -87,7 +82,7 @@ TForm1::TForm1(QWidget* parent)
     // The number is what a user types first.
     Edit1->setFocus();
 
-    DoCreate();
+    FormCreate(this);
 }
 
 void TForm1::FormCreate(TObject*)

@@ -31,6 +31,3 @@ public:
 
 extern TForm1* Form1;
 
-// The names of the two prime tables in the current directory.
-const AnsiString& SmallTableName(); // 素数.txt
-const AnsiString& LargeTableName(); // 素数.dll

@@ -3,35 +3,12 @@
 // shows the ladder of divisions and the product formula, and saves them as
 // the input text followed by ".txt".
 #include "Dialogs.h"
+#include "PrimeTables.h"
 #include "Unit1.h"
-
-#include <optional>
-
-namespace {
-
-const AnsiString& LargeTableBroken()
-{
-    static const AnsiString s = Sjis("素数表 素数.dll が壊れています");
-    return s;
-}
-
-const AnsiString& Prime()
-{
-    static const AnsiString s = Sjis("素数");
-    return s;
-}
-
-const AnsiString& NotPrime()
-{
-    static const AnsiString s = Sjis("素数ではありません");
-    return s;
-}
-
-} // namespace
 
 void TForm1::Button4Click(TObject*)
 {
-    if (!FileExists(LargeTableName()))
+    if (!FileExists(Sjis("素数.dll")))
         Button3Click(this);
 
     const AnsiString input = Edit1->Text();
@@ -40,44 +17,41 @@ void TForm1::Button4Click(TObject*)
         return;
     }
 
-    static const AnsiString times = Sjis(" × ");
     Memo2->Lines->Clear();
-    Memo1->Lines->LoadFromFile(LargeTableName());
+    Memo1->Lines->LoadFromFile(Sjis("素数.dll"));
+    // A table that lost a prime, or holds a stray line, would give a wrong
+    // answer or a walk that never ends: only the real one is walked.
+    if (!IsLargePrimeTable(*Memo1->Lines))
+        throw Exception(Sjis("素数表 素数.dll が壊れています"));
     const int value = StrToInt(input);
     int n = value;
     AnsiString formula = input + " = ";
+    const AnsiString times = Sjis(" × ");
 
-    const int count = Memo1->Lines->Count();
-    std::optional<int> bound; // ⌊√n⌋, worked out again only when n has changed
-    bool complete = false;
-    for (int i = 0; i < count && !complete; ++i) {
-        const int p = StrToInt(Memo1->Lines->Line(i));
-        for (;;) {
-            if (!bound)
-                bound = Trunc(Sqrt(n));
-            if (p > *bound) {
-                complete = true;
-                break;
-            }
-            if (IntMod(n, p) != 0)
-                break;
-            // Dividing by 1 would never end.
-            if (p == 1)
-                throw Exception(LargeTableBroken());
-            Memo2->Lines->Add(IntToStr(p) + " ) " + IntToStr(n));
-            n = IntDiv(n, p);
-            bound.reset();
-            formula += IntToStr(p) + times;
+    // bound = ⌊√n⌋, worked out again whenever n changes. The double square
+    // root of a 32-bit n truncates to the exact ⌊√n⌋: for k = ⌊√n⌋ and
+    // n ≤ (k + 1)² − 1, √n is at least 1 / (2(k + 1)) ≥ 1 / 92682 below k + 1,
+    // far more than its rounding error, and it is exact when n = k². The
+    // bound is at most 46340, and the table goes on to 99991, so the walk
+    // always ends at the bound, never at the end of the table.
+    int bound = Trunc(Sqrt(n));
+    for (int i = 0;;) {
+        const int p = StrToInt(Memo1->Lines->Strings(i));
+        if (p > bound)
+            break;
+        if (IntMod(n, p) != 0) {
+            ++i;
+            continue;
         }
+        Memo2->Lines->Add(IntToStr(p) + " ) " + IntToStr(n));
+        n = IntDiv(n, p);
+        bound = Trunc(Sqrt(n));
+        formula += IntToStr(p) + times;
     }
-    // A table that ends before √n is reached has lost lines: a composite
-    // would be reported as prime.
-    if (!complete)
-        throw Exception(LargeTableBroken());
 
     if (n == value) {
         // 0 and 1 have no prime factor, and are not primes either.
-        Memo2->Lines->Add(formula + (n < 2 ? NotPrime() : Prime()));
+        Memo2->Lines->Add(formula + (n < 2 ? Sjis("素数ではありません") : Sjis("素数")));
     } else {
         Memo2->Lines->Add(IntToStr(n));
         Memo2->Lines->Add(formula + IntToStr(n));

@@ -1,14 +1,14 @@
 #include "Classes.h"
 
+#include "SaveFile.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <limits>
 
 namespace {
 
@@ -62,22 +62,6 @@ void splitLines(std::string_view bytes, AnsiString& text, std::vector<std::size_
     }
 }
 
-[[noreturn]] void notAnInteger(std::string_view s)
-{
-    throw EConvertError(Format(SInvalidInteger(), s));
-}
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::size_t hexPrefixLength(std::string_view s)
 {
     if (s.starts_with('$') || s.starts_with('x') || s.starts_with('X'))
@@ -85,6 +69,15 @@ std::size_t hexPrefixLength(std::string_view s)
     if (s.starts_with("0x") || s.starts_with("0X"))
         return 2;
     return 0;
+}
+
+// The digits of s as an unsigned 32-bit value in the base; false when s is
+// empty, holds anything else (a sign, a blank) or does not fit in 32 bits.
+bool digitsValue(std::string_view s, int base, std::uint32_t& value)
+{
+    const char* const end = s.data() + s.size();
+    const auto [stop, error] = std::from_chars(s.data(), end, value, base);
+    return error == std::errc() && stop == end;
 }
 
 } // namespace
@@ -110,7 +103,7 @@ void TStrings::Add(std::string_view s)
     Changed();
 }
 
-std::string_view TStrings::Line(int i) const
+std::string_view TStrings::Strings(int i) const
 {
     if (i < 0 || i >= Count())
         return {};
@@ -128,27 +121,22 @@ void TStrings::LoadFromFile(const AnsiString& fileName)
 {
     QFile file(ToUnicode(fileName));
     if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(Format(SFOpenError(), fileName));
+        throw EFOpenError(Format(Sjis("ファイル %s は開けません"), fileName));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw EFOpenError(Format(SFOpenError(), fileName));
+        throw EFOpenError(Format(Sjis("ファイル %s は開けません"), fileName));
     SetText(std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
 void TStrings::SaveToFile(const AnsiString& fileName) const
 {
-    const QString hostName = ToUnicode(fileName);
-    // A file the user made read-only is not replaced behind their back.
-    const QFileInfo existing(hostName);
-    QSaveFile file(hostName);
-    if ((existing.isFile() && !existing.isWritable()) || !file.open(QIODevice::WriteOnly))
-        throw EFCreateError(Format(SFCreateError(), fileName));
-    // A buffered QSaveFile reports a short final write only through flush():
-    // check every step, so a full disk never renames a short file into place.
-    const auto size = qint64(text_.size());
-    if (file.write(text_.data(), size) != size || !file.flush() || !file.commit()) {
-        file.cancelWriting();
-        throw EWriteError(SWriteError());
+    switch (SaveFileDurably(QFile::encodeName(ToUnicode(fileName)), text_)) {
+    case SaveResult::Saved:
+        return;
+    case SaveResult::CannotCreate:
+        throw EFCreateError(Format(Sjis("ファイル %s を作成できません"), fileName));
+    case SaveResult::WriteFailed:
+        throw EWriteError(Sjis("ストリームへの書き込みエラー"));
     }
 }
 
@@ -161,54 +149,24 @@ AnsiString IntToStr(int n)
 
 int StrToInt(std::string_view s)
 {
-    // Plain digits, the lines of the prime tables, go the short way; any
-    // other text, or a value out of range, takes the full rules below.
-    if (!s.empty() && s.front() >= '0' && s.front() <= '9') {
-        int value = 0;
-        const char* const end = s.data() + s.size();
-        const auto [stop, error] = std::from_chars(s.data(), end, value);
-        if (error == std::errc() && stop == end)
-            return value;
-    }
-
     std::string_view rest = s.substr(std::min(s.find_first_not_of(' '), s.size()));
+    std::uint32_t value = 0;
 
+    // Hexadecimal: at most 8 significant digits, taken as a 32-bit pattern,
+    // so eight F are -1.
     if (const std::size_t prefix = hexPrefixLength(rest)) {
-        rest.remove_prefix(prefix);
-        if (rest.empty())
-            notAnInteger(s);
-        std::uint32_t value = 0;
-        int significant = 0;
-        for (const char c : rest) {
-            const int digit = hexDigit(c);
-            if (digit < 0)
-                notAnInteger(s);
-            if (value != 0 || digit != 0)
-                ++significant;
-            if (significant > 8)
-                notAnInteger(s);
-            value = value << 4 | std::uint32_t(digit);
-        }
-        return static_cast<int>(value); // the 32-bit pattern: eight F are -1
+        if (!digitsValue(rest.substr(prefix), 16, value))
+            throw EConvertError(Format(Sjis("'%s' は整数ではありません"), s));
+        return static_cast<int>(value);
     }
 
-    bool negative = false;
-    if (rest.starts_with('+') || rest.starts_with('-')) {
-        negative = rest.front() == '-';
+    const bool negative = rest.starts_with('-');
+    if (negative || rest.starts_with('+'))
         rest.remove_prefix(1);
-    }
-    if (rest.empty())
-        notAnInteger(s);
-    const std::int64_t limit = std::int64_t(std::numeric_limits<int>::max()) + (negative ? 1 : 0);
-    std::int64_t value = 0;
-    for (const char c : rest) {
-        if (c < '0' || c > '9')
-            notAnInteger(s);
-        value = value * 10 + (c - '0');
-        if (value > limit)
-            notAnInteger(s);
-    }
-    return static_cast<int>(negative ? -value : value);
+    const std::uint32_t limit = negative ? 2147483648u : 2147483647u;
+    if (!digitsValue(rest, 10, value) || value > limit)
+        throw EConvertError(Format(Sjis("'%s' は整数ではありません"), s));
+    return static_cast<int>(negative ? 0u - value : value);
 }
 
 bool FileExists(const AnsiString& fileName)

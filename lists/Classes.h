@@ -13,17 +13,16 @@ class TStrings {
 public:
     void Clear();
     void Add(std::string_view s);
-    // The line at index i; past the last line, the empty string.
-    AnsiString Strings(int i) const { return AnsiString(Line(i)); }
-    // The same without a copy, valid until the list changes.
-    std::string_view Line(int i) const;
+    // The line at index i, valid until the list changes; past the last line,
+    // the empty string.
+    std::string_view Strings(int i) const;
     int Count() const { return int(ends_.size()); }
 
     // Replaces the list by the lines of the file (CR LF, lone CR and lone LF
     // all break lines). A failed load leaves the list as it was.
     void LoadFromFile(const AnsiString& fileName);
     // Writes every line followed by CR LF. The file is replaced only once the
-    // whole text is written: a failed save leaves the old file, or none.
+    // whole text is on the disk: a failed save leaves the old file, or none.
     void SaveToFile(const AnsiString& fileName) const;
 
     // The list as one text: every line followed by CR LF.
@@ -44,7 +43,7 @@ private:
 AnsiString IntToStr(int n);
 // The value of s as a signed 32-bit integer: leading blanks, an optional sign
 // and decimal digits, or a hexadecimal number after "$", "x", "X", "0x" or
-// "0X"; anything else raises EConvertError.
+// "0X"; anything else raises EConvertError "'%s' は整数ではありません".
 int StrToInt(std::string_view s);
 
 // True when a file (not a directory) of that name exists.

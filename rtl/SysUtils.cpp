@@ -23,11 +23,6 @@ QStringDecoder& decoder()
     return d;
 }
 
-bool isLeadByte(unsigned char c)
-{
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
-
 } // namespace
 
 AnsiString Sjis(std::string_view utf8)
@@ -42,25 +37,24 @@ QString ToUnicode(std::string_view sjis)
 
 AnsiString FromUnicode(const QString& text)
 {
-    const QByteArray encoded = encoder().encode(text);
-    // The converter marks a character it cannot hold with the unassigned
-    // pair FC FC; the platform writes "?" instead.
     AnsiString out;
-    out.reserve(size_t(encoded.size()));
-    for (qsizetype i = 0; i < encoded.size(); ++i) {
-        const auto c = static_cast<unsigned char>(encoded[i]);
-        if (isLeadByte(c) && i + 1 < encoded.size()) {
-            const auto trail = static_cast<unsigned char>(encoded[i + 1]);
-            if (c == 0xFC && trail == 0xFC) {
-                out += '?';
-            } else {
-                out += char(c);
-                out += char(trail);
-            }
-            ++i;
-        } else {
-            out += char(c);
+    out.reserve(size_t(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.unicode() < 0x80) {
+            out += char(c.unicode());
+            continue;
         }
+        // One character at a time: the converter marks a character it cannot
+        // hold with the unassigned pair FC FC, and drops some invisible ones
+        // (a zero-width space, a byte-order mark) without a trace.
+        const qsizetype length = c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const QByteArray encoded = encoder().encode(QStringView(text).mid(i, length));
+        i += length - 1;
+        if (encoded.isEmpty() || encoded == "\xFC\xFC")
+            out += '?';
+        else
+            out.append(encoded.constData(), size_t(encoded.size()));
     }
     return out;
 }
@@ -73,52 +67,10 @@ AnsiString Format(std::string_view message, std::string_view arg)
     return out;
 }
 
-const AnsiString& SInvalidInteger()
-{
-    static const AnsiString s = Sjis("'%s' は整数ではありません");
-    return s;
-}
-
-const AnsiString& SFOpenError()
-{
-    static const AnsiString s = Sjis("ファイル %s は開けません");
-    return s;
-}
-
-const AnsiString& SFCreateError()
-{
-    static const AnsiString s = Sjis("ファイル %s を作成できません");
-    return s;
-}
-
-const AnsiString& SWriteError()
-{
-    static const AnsiString s = Sjis("ストリームへの書き込みエラー");
-    return s;
-}
-
-const AnsiString& SInvalidOp()
-{
-    static const AnsiString s = Sjis("不正な浮動小数点数演算命令");
-    return s;
-}
-
-const AnsiString& SDivByZero()
-{
-    static const AnsiString s = Sjis("ゼロによる除算");
-    return s;
-}
-
-const AnsiString& SOutOfMemory()
-{
-    static const AnsiString s = Sjis("メモリが不足しています");
-    return s;
-}
-
 double Sqrt(double x)
 {
     if (x < 0 || std::isnan(x))
-        throw EInvalidOp(SInvalidOp());
+        throw EInvalidOp(Sjis("不正な浮動小数点数演算命令"));
     return std::sqrt(x);
 }
 
@@ -135,7 +87,7 @@ int Round(double x)
 int IntDiv(int a, int b)
 {
     if (b == 0)
-        throw EDivByZero(SDivByZero());
+        throw EDivByZero(Sjis("ゼロによる除算"));
     if (b == -1) // the one quotient that does not fit wraps, as the processor's does
         return int(0u - unsigned(a));
     return a / b;
@@ -144,7 +96,7 @@ int IntDiv(int a, int b)
 int IntMod(int a, int b)
 {
     if (b == 0)
-        throw EDivByZero(SDivByZero());
+        throw EDivByZero(Sjis("ゼロによる除算"));
     if (b == -1)
         return 0;
     return a % b;

@@ -18,7 +18,8 @@ AnsiString Sjis(std::string_view utf8);
 
 // Shift-JIS bytes as shown on screen or handed to the host as a file name.
 QString ToUnicode(std::string_view sjis);
-// What the user typed, as Shift-JIS; a character Shift-JIS cannot hold becomes "?".
+// What the user typed, as Shift-JIS. A character Shift-JIS cannot hold,
+// invisible ones such as a zero-width space included, becomes "?".
 AnsiString FromUnicode(const QString& text);
 
 // The message with its one "%s" replaced by arg.
@@ -41,23 +42,14 @@ class EFCreateError : public Exception { using Exception::Exception; };
 class EWriteError : public Exception { using Exception::Exception; };
 class EInvalidOp : public Exception { using Exception::Exception; };
 class EDivByZero : public Exception { using Exception::Exception; };
-class EInvalidOperation : public Exception { using Exception::Exception; };
 class EOutOfMemory : public Exception { using Exception::Exception; };
 
-// The platform's messages, in Shift-JIS.
-const AnsiString& SInvalidInteger();   // "'%s' は整数ではありません"
-const AnsiString& SFOpenError();       // "ファイル %s は開けません"
-const AnsiString& SFCreateError();     // "ファイル %s を作成できません"
-const AnsiString& SWriteError();       // "ストリームへの書き込みエラー"
-const AnsiString& SInvalidOp();        // "不正な浮動小数点数演算命令"
-const AnsiString& SDivByZero();        // "ゼロによる除算"
-const AnsiString& SOutOfMemory();      // "メモリが不足しています"
-
-// Floating-point square root; a negative argument raises EInvalidOp.
+// Floating-point square root; a negative argument raises EInvalidOp
+// "不正な浮動小数点数演算命令".
 double Sqrt(double x);
 // Toward zero, and to nearest (ties to even), as the platform converts reals.
 int Trunc(double x);
 int Round(double x);
-// Integer division and remainder; a zero divisor raises EDivByZero.
+// Integer division and remainder; a zero divisor raises EDivByZero "ゼロによる除算".
 int IntDiv(int a, int b);
 int IntMod(int a, int b);

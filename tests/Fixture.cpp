@@ -86,8 +86,10 @@ QList<SeenBox> answerBoxes(const std::function<void()>& action)
         s.title = box->windowTitle();
         s.text = box->text();
         s.icon = box->icon();
-        for (QAbstractButton* b : box->buttons())
+        for (QAbstractButton* b : box->buttons()) {
             s.buttons << b->text();
+            s.buttonIcons = s.buttonIcons || !b->icon().isNull();
+        }
         s.geometry = box->geometry();
         seen << s;
         box->buttons().value(0)->click();

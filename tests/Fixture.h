@@ -50,12 +50,26 @@ QByteArray primeTable(int limit);
 inline const QString kSmallTable = QStringLiteral("素数.txt");
 inline const QString kLargeTable = QStringLiteral("素数.dll");
 
+// The message of the platform error that action raises, as Unicode;
+// "no error" when it raises none.
+template <class Action>
+QString messageOf(Action&& action)
+{
+    try {
+        action();
+    } catch (const Exception& e) {
+        return ToUnicode(e.Message());
+    }
+    return QStringLiteral("no error");
+}
+
 // One message box as the user saw it.
 struct SeenBox {
     QString title;
     QString text;
     int icon = -1; // QMessageBox::Icon
     QStringList buttons;
+    bool buttonIcons = false; // whether any button shows an icon
     QRect geometry;
 };
 

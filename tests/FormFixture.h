@@ -7,7 +7,14 @@
 #include <QApplication>
 #include <QTest>
 
-#include <memory>
+// Shows a window and waits until it is on the screen.
+inline bool showAndWait(QWidget& window)
+{
+    window.show();
+    const bool exposed = QTest::qWaitForWindowExposed(&window);
+    QApplication::processEvents();
+    return exposed;
+}
 
 struct FormFixture {
     WorkDir dir;
@@ -15,25 +22,30 @@ struct FormFixture {
 
     FormFixture()
     {
-        form.show();
-        if (!QTest::qWaitForWindowExposed(&form))
+        if (!showAndWait(form))
             qWarning("the window was not exposed");
     }
 
     // Types the text into the input field as a user would (a text that
-    // Qt Test cannot type is put there whole), presses "因数分解" and answers
-    // every box; the views are brought up to date before returning.
-    QList<SeenBox> press(const QString& input)
+    // Qt Test cannot type, or a long one, is pasted whole), runs "因数分解" with a click
+    // on it (or with Enter in the field) and answers every box; the views
+    // are brought up to date before returning.
+    QList<SeenBox> press(const QString& input, bool enter = false)
     {
         form.Edit1->clear();
-        bool ascii = true;
+        bool ascii = input.size() <= 64;
         for (const QChar c : input)
             ascii = ascii && c.unicode() < 0x80;
         if (ascii)
             QTest::keyClicks(form.Edit1, input);
         else
             form.Edit1->setText(input);
-        const QList<SeenBox> boxes = answerBoxes([this] { QTest::mouseClick(form.Button4, Qt::LeftButton); });
+        const QList<SeenBox> boxes = answerBoxes([this, enter] {
+            if (enter)
+                QTest::keyClick(form.Edit1, Qt::Key_Return);
+            else
+                QTest::mouseClick(form.Button4, Qt::LeftButton);
+        });
         QApplication::processEvents();
         return boxes;
     }
@@ -41,8 +53,10 @@ struct FormFixture {
     QList<QByteArray> resultLines() const
     {
         QList<QByteArray> lines;
-        for (int i = 0; i < form.Memo2->Lines->Count(); ++i)
-            lines << QByteArray::fromStdString(form.Memo2->Lines->Strings(i));
+        for (int i = 0; i < form.Memo2->Lines->Count(); ++i) {
+            const std::string_view line = form.Memo2->Lines->Strings(i);
+            lines << QByteArray(line.data(), qsizetype(line.size()));
+        }
         return lines;
     }
 };

@@ -61,9 +61,18 @@ check "client area is 449 x 274" '[ "$w" = 449 ] && [ "$h" = 274 ]'
 hints="$(xprop -id "$win" WM_NORMAL_HINTS)"
 check "cannot be resized (minimum = maximum size)" \
   'grep -q "minimum size: 449 by 274" <<<"$hints" && grep -q "maximum size: 449 by 274" <<<"$hints"'
-read -r x y < <(xwininfo -id "$win" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x, y}')
-read -r sw sh < <(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
-check "centred on the desktop" '[ $(( (x + 224 - sw / 2) ** 2 + (y + 137 - sh / 2) ** 2 )) -le 900 ]'
+# The whole window, frame included, is centred: twice its centre's offset
+# from the screen's is at most 1 pixel each way (the window manager frames it
+# after it is mapped, and the program centres it again then).
+frame_centred() {
+  local x y left right top bottom sw sh
+  read -r x y < <(xwininfo -id "$win" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x, y}')
+  read -r left right top bottom < <(xprop -id "$win" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  read -r sw sh < <(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
+  local dx=$(( 2 * (x - left) + left + 449 + right - sw )) dy=$(( 2 * (y - top) + top + 274 + bottom - sh ))
+  [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ]
+}
+check "centred on the desktop, frame included" 'for _ in $(seq 40); do frame_centred && break; sleep 0.05; done; frame_centred'
 
 # Inputs and their reports, as files of Shift-JIS lines with CR LF.
 reports=(

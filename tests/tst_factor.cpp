@@ -10,6 +10,25 @@
 
 namespace {
 
+// The table without the line that holds exactly this number.
+QByteArray without(const QByteArray& table, const QByteArray& line)
+{
+    QByteArray out = "\r\n" + table;
+    out.replace("\r\n" + line + "\r\n", "\r\n");
+    return out.mid(2);
+}
+
+// The table without every hundredth line.
+QByteArray everyHundredthLost(const QByteArray& table)
+{
+    QList<QByteArray> lines = table.split('\n');
+    QByteArray out;
+    for (int i = 0; i < lines.size(); ++i)
+        if (i % 100 != 99)
+            out += lines[i] + (i + 1 < lines.size() ? "\n" : "");
+    return out;
+}
+
 QList<QByteArray> sjisLines(const QStringList& lines)
 {
     QList<QByteArray> out;
@@ -25,9 +44,10 @@ class TestFactor : public QObject {
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void report_data();
     void report();
+    void enterRunsTheCommand_data();
+    void enterRunsTheCommand();
     void longReportShowsItsFormula();
     void reportIsOverwritten();
     void emptyInput();
@@ -39,19 +59,13 @@ private slots:
     void agreesWithCoreutilsFactor();
 
 private:
-    std::unique_ptr<ApplicationFixture> app_;
+    ApplicationFixture app_;
     QByteArray large_;
 };
 
 void TestFactor::initTestCase()
 {
-    app_ = std::make_unique<ApplicationFixture>();
     large_ = primeTable(100000);
-}
-
-void TestFactor::cleanupTestCase()
-{
-    app_.reset();
 }
 
 void TestFactor::report_data()
@@ -100,9 +114,37 @@ void TestFactor::report()
 
     const QList<QByteArray> expected = sjisLines(lines);
     QCOMPARE(f.resultLines(), expected);
-    QCOMPARE(f.form.Memo2->toPlainText(), lines.join('\n'));
+    QCOMPARE(f.form.Memo2->toPlainText(), lines.join('\n') + '\n');
     QCOMPARE(readBytes(input + ".txt"), joinLines(expected));
     QVERIFY(!f.form.Memo1->isVisible());
+}
+
+void TestFactor::enterRunsTheCommand_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::newRow("a report") << "12";
+    QTest::newRow("the empty-input message") << "";
+    QTest::newRow("an error box") << "abc";
+}
+
+void TestFactor::enterRunsTheCommand()
+{
+    // Enter in the input field does what a click on 因数分解 does.
+    QFETCH(QString, input);
+    FormFixture clicked;
+    const QList<SeenBox> byClick = clicked.press(input);
+    const QStringList clickedFiles = clicked.dir.entries();
+    FormFixture entered;
+    const QList<SeenBox> byEnter = entered.press(input, true);
+
+    QCOMPARE(byEnter.size(), byClick.size());
+    for (int i = 0; i < byEnter.size(); ++i) {
+        QCOMPARE(byEnter[i].text, byClick[i].text);
+        QCOMPARE(byEnter[i].icon, byClick[i].icon);
+    }
+    QCOMPARE(entered.resultLines(), clicked.resultLines());
+    QCOMPARE(entered.dir.entries(), clickedFiles);
+    QVERIFY(!entered.form.Button4->isDefault());
 }
 
 void TestFactor::longReportShowsItsFormula()
@@ -144,7 +186,7 @@ void TestFactor::emptyInput()
     f.press("12");
     boxes = f.press("");
     QCOMPARE(boxes.size(), 1);
-    QCOMPARE(f.form.Memo2->toPlainText(), QStringLiteral("2 ) 12\n2 ) 6\n3\n12 = 2 × 2 × 3"));
+    QCOMPARE(f.form.Memo2->toPlainText(), QStringLiteral("2 ) 12\n2 ) 6\n3\n12 = 2 × 2 × 3\n"));
     QCOMPARE(f.dir.entries(), (QStringList{"12.txt", kLargeTable, kSmallTable}));
 }
 
@@ -168,16 +210,48 @@ void TestFactor::errors_data()
     QTest::newRow("smallest") << "-2147483648" << none << large_ << "" << "不正な浮動小数点数演算命令.";
     QTest::newRow("hex pattern above 7FFFFFFF") << "$FFFFFFFF" << none << large_ << "" << "不正な浮動小数点数演算命令.";
 
+    // A paste of any length is taken whole; the box shows the start of it.
+    const QString paste(40000, u'1');
+    QTest::newRow("long paste") << paste << none << large_ << "" << "'" + paste.left(999) + "…";
+    QTest::newRow("invisible character") << "1\u200B2" << none << large_ << "" << "'1?2' は整数ではありません.";
+
+    // A large table that is not the real one is never walked: whatever the
+    // damage, one message, no report.
     const QString brokenLarge = "素数表 素数.dll が壊れています.";
+    QTest::newRow("large table lost a prime") << "9" << none << without(large_, "3") << "" << brokenLarge;
+    QTest::newRow("large table lost the root of 2147117569")
+        << "2147117569" << none << without(large_, "46337") << "" << brokenLarge;
+    QTest::newRow("large table lost every 100th line") << "12" << none << everyHundredthLost(large_) << "" << brokenLarge;
+    QTest::newRow("large table with 7 moved to the top") << "14" << none << "7\r\n" + without(large_, "7") << ""
+                                                         << brokenLarge;
+    QTest::newRow("large table with 2 changed to 3") << "1024" << none << "3" + large_.mid(1) << "" << brokenLarge;
+    QTest::newRow("large table with a composite in order")
+        << "12" << none << QByteArray(large_).replace("\r\n5\r\n", "\r\n4\r\n5\r\n") << "" << brokenLarge;
+    QTest::newRow("large table with a leading zero") << "12" << none << "0" + large_ << "" << brokenLarge;
+    // Walked, -2 would divide 0 for ever.
+    QTest::newRow("large table starting with -2, input 0") << "0" << none << "-2\r\n" + large_ << "" << brokenLarge;
+    QTest::newRow("large table with 1") << "12" << none << "1\r\n" + large_ << "" << brokenLarge;
+    QTest::newRow("large table with 0") << "12" << none << "0\r\n" + large_ << "" << brokenLarge;
+    QTest::newRow("large table with text") << "12" << none << "two\r\n" + large_ << "" << brokenLarge;
     QTest::newRow("large table truncated") << "2147483647" << none << large_.left(500) << "" << brokenLarge;
     QTest::newRow("large table empty") << "12" << none << QByteArray("") << "" << brokenLarge;
-    QTest::newRow("large table with 1") << "12" << none << "1\r\n" + large_ << "" << brokenLarge;
-    QTest::newRow("large table with 0") << "12" << none << "0\r\n" + large_ << "" << "ゼロによる除算.";
-    QTest::newRow("large table with text") << "12" << none << "two\r\n" + large_ << "" << "'two' は整数ではありません.";
+    QTest::newRow("large table one huge line") << "12" << none << QByteArray(20 << 20, '7') << "" << brokenLarge;
+    // Checked before the input is read.
+    QTest::newRow("large table broken, input not a number") << "abc" << none << "1\r\n" + large_ << ""
+                                                            << brokenLarge;
+
+    // A small table that builds a large table other than the real one
+    // leaves no large table behind.
+    const QString brokenSmall = "素数表 素数.txt が壊れています.";
+    QTest::newRow("small table lost a prime") << "12" << without(small, "3") << none << "" << brokenSmall;
+    QTest::newRow("small table cut after 400 bytes") << "12" << small.left(small.lastIndexOf("\r\n", 400) + 2)
+                                                     << none << "" << brokenSmall;
+    QTest::newRow("small table ending at 317") << "12" << primeTable(317) << none << "" << brokenSmall;
+    QTest::newRow("small table longer") << "12" << small + "1009\r\n" << none << "" << brokenSmall;
+    QTest::newRow("small table with 1") << "12" << "1\r\n" + small << none << "" << brokenSmall;
+
     QTest::newRow("large table name is a folder") << "12" << none << none << "素数.dll"
                                                   << "ファイル 素数.dll を作成できません.";
-
-    QTest::newRow("small table with 1") << "12" << QByteArray("1\r\n") << none << "" << "素数表 素数.txt が壊れています.";
     QTest::newRow("small table with 0") << "12" << QByteArray("0\r\n") << none << "" << "ゼロによる除算.";
     QTest::newRow("small table empty") << "12" << QByteArray("") << none << "" << "'' は整数ではありません.";
     QTest::newRow("small table too short") << "12" << QByteArray("2\r\n3\r\n") << none << "" << "'' は整数ではありません.";
@@ -236,7 +310,7 @@ void TestFactor::reportThatCannotBeSavedStillShows()
     const QList<SeenBox> boxes = f.press("12");
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].text, QStringLiteral("ファイル 12.txt を作成できません."));
-    QCOMPARE(f.form.Memo2->toPlainText(), QStringLiteral("2 ) 12\n2 ) 6\n3\n12 = 2 × 2 × 3"));
+    QCOMPARE(f.form.Memo2->toPlainText(), QStringLiteral("2 ) 12\n2 ) 6\n3\n12 = 2 × 2 × 3\n"));
     QVERIFY(QFileInfo("12.txt").isDir());
 }
 

@@ -1,7 +1,7 @@
-// The program against a full disk and against files it may not read or write
-// (run through fault_driver): an error at the point of failure, the older
-// file kept, no partial or temporary file, and the next press with room
-// again gives exact files.
+// The program against a full disk, a disk that cannot confirm a write, and
+// files it may not read or write (run through fault_driver): an error at the
+// point of failure, the older file kept, no partial or temporary file, and
+// the next press with a sound disk again gives exact files.
 #include "Fixture.h"
 
 #include <QDir>
@@ -20,6 +20,9 @@ QStringList drive(const QStringList& arguments)
     return QString::fromUtf8(driver.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
+const QString kReport = QStringLiteral("12.txt");
+const QByteArray kOlderReport("older report\r\n");
+
 } // namespace
 
 class TestFaults : public QObject {
@@ -27,12 +30,15 @@ class TestFaults : public QObject {
 
 private slots:
     void initTestCase();
-    void fullDisk_data();
-    void fullDisk();
+    void failedWrites_data();
+    void failedWrites();
     void forbiddenFiles_data();
     void forbiddenFiles();
 
 private:
+    // Puts the named files (the two tables, and an older report) in the folder.
+    void makeFiles(const QStringList& present);
+
     QByteArray small_;
     QByteArray large_;
     QByteArray report_;
@@ -45,102 +51,112 @@ void TestFaults::initTestCase()
     report_ = sjis("2 ) 12\r\n2 ) 6\r\n3\r\n12 = 2 × 2 × 3\r\n");
 }
 
-void TestFaults::fullDisk_data()
+void TestFaults::makeFiles(const QStringList& present)
 {
-    QTest::addColumn<bool>("smallBefore");
-    QTest::addColumn<bool>("largeBefore");
-    QTest::addColumn<bool>("reportBefore");
-    QTest::addColumn<int>("room");
-
-    QTest::newRow("small table") << false << false << false << 100;
-    QTest::newRow("large table") << true << false << false << 1000;
-    QTest::newRow("report, none before") << true << true << false << 10;
-    QTest::newRow("report over an older one") << true << true << true << 10;
+    if (present.contains(kSmallTable))
+        QVERIFY(writeBytes(kSmallTable, small_));
+    if (present.contains(kLargeTable))
+        QVERIFY(writeBytes(kLargeTable, large_));
+    if (present.contains(kReport))
+        QVERIFY(writeBytes(kReport, kOlderReport));
 }
 
-void TestFaults::fullDisk()
+void TestFaults::failedWrites_data()
 {
-    QFETCH(bool, smallBefore);
-    QFETCH(bool, largeBefore);
-    QFETCH(bool, reportBefore);
-    QFETCH(int, room);
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("fault"); // the driver's option for the first press
+
+    const QStringList small{kSmallTable};
+    const QStringList tables{kSmallTable, kLargeTable};
+    const QStringList all{kSmallTable, kLargeTable, kReport};
+    // The save that meets the fault is the first one the press makes.
+    QTest::newRow("small table, disk full") << QStringList{} << QStringList{"--fsize", "100"};
+    QTest::newRow("large table, disk full") << small << QStringList{"--fsize", "1000"};
+    QTest::newRow("report, disk full") << tables << QStringList{"--fsize", "10"};
+    QTest::newRow("report over an older one, disk full") << all << QStringList{"--fsize", "10"};
+    QTest::newRow("small table, sync fails") << QStringList{} << QStringList{"--fail-sync"};
+    QTest::newRow("large table, sync fails") << small << QStringList{"--fail-sync"};
+    QTest::newRow("report, sync fails") << tables << QStringList{"--fail-sync"};
+    QTest::newRow("report over an older one, sync fails") << all << QStringList{"--fail-sync"};
+}
+
+void TestFaults::failedWrites()
+{
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, fault);
     WorkDir dir;
-    const QByteArray olderReport("older report\r\n");
-    if (smallBefore)
-        QVERIFY(writeBytes(kSmallTable, small_));
-    if (largeBefore)
-        QVERIFY(writeBytes(kLargeTable, large_));
-    if (reportBefore)
-        QVERIFY(writeBytes("12.txt", olderReport));
+    makeFiles(present);
 
-    // The first press meets the full disk, the second has room again.
-    const QStringList results = drive({"--fsize", QString::number(room), "12", "12"});
-    QCOMPARE(results.size(), 2);
-    QCOMPARE(results[0], QStringLiteral("error: ストリームへの書き込みエラー"));
-    QCOMPARE(results[1], QStringLiteral("ok"));
+    // The first press meets the fault: nothing new is linked into place and
+    // an older report stays. The second press has a sound disk again.
+    QStringList results = drive(fault + QStringList{"12"});
+    QCOMPARE(results, QStringList{"error: ストリームへの書き込みエラー"});
+    present.sort();
+    QCOMPARE(dir.entries(), present);
+    if (present.contains(kReport))
+        QCOMPARE(readBytes(kReport), kOlderReport);
 
+    results = drive({"12"});
+    QCOMPARE(results, QStringList{"ok"});
     QCOMPARE(readBytes(kSmallTable), small_);
     QCOMPARE(readBytes(kLargeTable), large_);
-    QCOMPARE(readBytes("12.txt"), report_);
-    QCOMPARE(dir.entries(), (QStringList{"12.txt", kLargeTable, kSmallTable}));
+    QCOMPARE(readBytes(kReport), report_);
+    QCOMPARE(dir.entries(), (QStringList{kReport, kLargeTable, kSmallTable}));
 }
 
 void TestFaults::forbiddenFiles_data()
 {
-    QTest::addColumn<bool>("smallThere");
-    QTest::addColumn<bool>("largeThere");
-    QTest::addColumn<QString>("unreadable"); // a file made unreadable
-    QTest::addColumn<bool>("readOnlyFolder");
-    QTest::addColumn<bool>("readOnlyReport");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("result");
 
-    QTest::newRow("large table unreadable") << true << true << kLargeTable << false << false
+    const QStringList small{kSmallTable};
+    const QStringList tables{kSmallTable, kLargeTable};
+    const QStringList all{kSmallTable, kLargeTable, kReport};
+    QTest::newRow("large table unreadable") << tables << "unreadable " + kLargeTable
                                             << "error: ファイル 素数.dll は開けません";
-    QTest::newRow("small table unreadable") << true << false << kSmallTable << false << false
+    QTest::newRow("small table unreadable") << small << "unreadable " + kSmallTable
                                             << "error: ファイル 素数.txt は開けません";
-    QTest::newRow("read-only folder, no tables") << false << false << "" << true << false
+    QTest::newRow("read-only folder, no tables") << QStringList{} << "read-only folder"
                                                  << "error: ファイル 素数.txt を作成できません";
-    QTest::newRow("read-only folder, small table there") << true << false << "" << true << false
+    QTest::newRow("read-only folder, small table there") << small << "read-only folder"
                                                          << "error: ファイル 素数.dll を作成できません";
-    QTest::newRow("read-only folder, tables there") << true << true << "" << true << false
+    QTest::newRow("read-only folder, tables there") << tables << "read-only folder"
                                                     << "error: ファイル 12.txt を作成できません";
-    QTest::newRow("read-only report") << true << true << "" << false << true
-                                      << "error: ファイル 12.txt を作成できません";
+    // A writable report in a folder that takes no new file is overwritten
+    // in place, as a plain save would.
+    QTest::newRow("read-only folder, report there") << all << "read-only folder" << "ok";
+    QTest::newRow("read-only report") << all << "read-only " + kReport << "error: ファイル 12.txt を作成できません";
 }
 
 void TestFaults::forbiddenFiles()
 {
-    QFETCH(bool, smallThere);
-    QFETCH(bool, largeThere);
-    QFETCH(QString, unreadable);
-    QFETCH(bool, readOnlyFolder);
-    QFETCH(bool, readOnlyReport);
+    QFETCH(QStringList, present);
+    QFETCH(QString, fault);
     QFETCH(QString, result);
     WorkDir dir;
-    if (smallThere)
-        QVERIFY(writeBytes(kSmallTable, small_));
-    if (largeThere)
-        QVERIFY(writeBytes(kLargeTable, large_));
-    if (readOnlyReport) {
-        QVERIFY(writeBytes("12.txt", "mine\r\n"));
-        QVERIFY(QFile::setPermissions("12.txt", QFileDevice::ReadOwner | QFileDevice::ReadOther));
-    }
-    if (!unreadable.isEmpty())
-        QVERIFY(QFile::setPermissions(unreadable, {}));
+    makeFiles(present);
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadOther;
+    if (fault.startsWith("unreadable "))
+        QVERIFY(QFile::setPermissions(fault.mid(11), {}));
+    if (fault == "read-only " + kReport)
+        QVERIFY(QFile::setPermissions(kReport, readOnly));
+    if (present.contains(kReport) && fault == "read-only folder")
+        QVERIFY(QFile::setPermissions(kReport, readOnly | QFileDevice::WriteOwner | QFileDevice::WriteOther));
     // The folder is open to the user nobody, whom the driver becomes when run as root.
     const auto open = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther;
     const auto writable = QFileDevice::WriteOwner | QFileDevice::WriteOther;
-    QVERIFY(QFile::setPermissions(dir.path(), readOnlyFolder ? open : open | writable));
-    const QStringList before = dir.entries();
+    QVERIFY(QFile::setPermissions(dir.path(), fault == "read-only folder" ? open : open | writable));
 
     const QStringList results = drive({"--nobody", "12"});
     QVERIFY(QFile::setPermissions(dir.path(), open | writable));
     QCOMPARE(results, QStringList{result});
-    QCOMPARE(dir.entries(), before);
-    if (smallThere && unreadable != kSmallTable)
+    present.sort();
+    QCOMPARE(dir.entries(), present);
+    if (present.contains(kSmallTable) && !fault.contains(kSmallTable))
         QCOMPARE(readBytes(kSmallTable), small_);
-    if (readOnlyReport)
-        QCOMPARE(readBytes("12.txt"), QByteArray("mine\r\n"));
+    if (present.contains(kReport))
+        QCOMPARE(readBytes(kReport), result == "ok" ? report_ : kOlderReport);
 }
 
 QTEST_GUILESS_MAIN(TestFaults)

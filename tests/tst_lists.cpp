@@ -1,7 +1,6 @@
 // Line lists, numbers in text and the line-list text file.
 #include "Classes.h"
 #include "Fixture.h"
-#include "LineNumbers.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +17,7 @@ QList<QByteArray> linesOf(const TStrings& list)
 {
     QList<QByteArray> lines;
     for (int i = 0; i < list.Count(); ++i) {
-        const AnsiString s = list.Strings(i);
+        const std::string_view s = list.Strings(i);
         lines << QByteArray(s.data(), qsizetype(s.size()));
     }
     return lines;
@@ -52,9 +51,12 @@ private slots:
     void saveThatFallsShortKeepsTheOldFile();
     void loadOfAMissingFile();
     void fileExistsOnlyForFiles();
+    void shiftJisAtTheEdges_data();
     void shiftJisAtTheEdges();
-    void lineNumbersDivideAsTheRemainderDoes();
-    void lineNumbersFailWhereTheWalkReachesThem();
+    void saveTakesOverALeftOverTemporaryFile();
+    void saveKeepsTheFileMode();
+    void saveOfTheLongestName_data();
+    void saveOfTheLongestName();
 };
 
 void TestLists::strToInt_data()
@@ -119,18 +121,8 @@ void TestLists::strToInt()
 
 void TestLists::strToIntMessageQuotesTheText()
 {
-    try {
-        StrToInt(" 1.5");
-        QFAIL("no error");
-    } catch (const EConvertError& e) {
-        QCOMPARE(ToUnicode(e.Message()), QStringLiteral("' 1.5' は整数ではありません"));
-    }
-    try {
-        StrToInt("");
-        QFAIL("no error");
-    } catch (const EConvertError& e) {
-        QCOMPARE(ToUnicode(e.Message()), QStringLiteral("'' は整数ではありません"));
-    }
+    QCOMPARE(messageOf([] { StrToInt(" 1.5"); }), QStringLiteral("' 1.5' は整数ではありません"));
+    QCOMPARE(messageOf([] { StrToInt(""); }), QStringLiteral("'' は整数ではありません"));
 }
 
 void TestLists::intToStr_data()
@@ -221,14 +213,15 @@ void TestLists::saveWritesEveryLineWithCrLf()
 void TestLists::linePastTheEndIsEmpty()
 {
     TStrings list;
-    QCOMPARE(list.Strings(0), AnsiString());
+    QCOMPARE(list.Strings(0), std::string_view());
     list.Add("2");
     list.Add("3");
-    QCOMPARE(list.Strings(1), AnsiString("3"));
-    QCOMPARE(list.Strings(2), AnsiString());
+    QCOMPARE(list.Strings(1), std::string_view("3"));
+    QCOMPARE(list.Strings(2), std::string_view());
+    QCOMPARE(list.Strings(-1), std::string_view());
     list.Clear();
     QCOMPARE(list.Count(), 0);
-    QCOMPARE(list.Strings(0), AnsiString());
+    QCOMPARE(list.Strings(0), std::string_view());
 }
 
 void TestLists::saveReplacesAnExistingFile()
@@ -258,12 +251,7 @@ void TestLists::saveThatCannotCreate()
         QVERIFY(QDir().mkdir("12.txt"));
     TStrings list;
     list.Add("2 ) 12");
-    try {
-        list.SaveToFile(name);
-        QFAIL("no error");
-    } catch (const EFCreateError& e) {
-        QCOMPARE(e.Message(), Format(Sjis("ファイル %s を作成できません"), name));
-    }
+    QCOMPARE(messageOf([&] { list.SaveToFile(name); }), ToUnicode(Format(Sjis("ファイル %s を作成できません"), name)));
     QCOMPARE(dir.entries(), targetIsFolder ? QStringList{"12.txt"} : QStringList{});
     QCOMPARE(list.Count(), 1);
 }
@@ -327,12 +315,7 @@ void TestLists::loadOfAMissingFile()
     WorkDir dir;
     TStrings list;
     list.Add("kept");
-    try {
-        list.LoadFromFile(Sjis("素数.dll"));
-        QFAIL("no error");
-    } catch (const EFOpenError& e) {
-        QCOMPARE(ToUnicode(e.Message()), QStringLiteral("ファイル 素数.dll は開けません"));
-    }
+    QCOMPARE(messageOf([&] { list.LoadFromFile(Sjis("素数.dll")); }), QStringLiteral("ファイル 素数.dll は開けません"));
     QCOMPARE(linesOf(list), QList<QByteArray>{"kept"});
 }
 
@@ -346,51 +329,115 @@ void TestLists::fileExistsOnlyForFiles()
     QVERIFY(!FileExists("12.txt"));
 }
 
+void TestLists::shiftJisAtTheEdges_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("multiplication sign") << " × " << QByteArray(" \x81\x7E ");
+    QTest::newRow("kanji") << "素数" << QByteArray("\x91\x66\x90\x94");
+    QTest::newRow("full-width digits are kept") << "１２" << QByteArray("\x82\x50\x82\x51");
+    // What Shift-JIS cannot hold becomes "?", invisible characters included:
+    // "1?2" is not a number, where "12" would be.
+    QTest::newRow("emoji") << "1😀2" << QByteArray("1?2");
+    QTest::newRow("accented letter") << "é" << QByteArray("?");
+    QTest::newRow("zero-width space") << "1\u200B2" << QByteArray("1?2");
+    QTest::newRow("byte-order mark") << QString(QChar(0xFEFF)) + "12" << QByteArray("?12");
+    QTest::newRow("soft hyphen") << "1\u00AD2" << QByteArray("1?2");
+    QTest::newRow("right-to-left override") << "\u202E12" << QByteArray("?12");
+    QTest::newRow("variation selector") << "1\uFE0F" << QByteArray("1?");
+    QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + "1" << QByteArray("?1");
+}
+
 void TestLists::shiftJisAtTheEdges()
 {
-    QCOMPARE(QByteArray::fromStdString(Sjis(" × ")), QByteArray(" \x81\x7E "));
-    QCOMPARE(QByteArray::fromStdString(Sjis("素数")), QByteArray("\x91\x66\x90\x94"));
-    QCOMPARE(ToUnicode("\x91\x66\x90\x94.txt"), QStringLiteral("素数.txt"));
-    // Typed characters Shift-JIS cannot hold become "?".
-    QCOMPARE(QByteArray::fromStdString(FromUnicode(QStringLiteral("1😀2é"))), QByteArray("1?2?"));
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(QByteArray::fromStdString(FromUnicode(typed)), bytes);
+    if (!bytes.contains('?'))
+        QCOMPARE(ToUnicode(view(bytes)), typed);
 }
 
-void TestLists::lineNumbersDivideAsTheRemainderDoes()
+void TestLists::saveTakesOverALeftOverTemporaryFile()
 {
-    const QList<int> divisors{1, 2, 3, 7, 10, 97, 65536, 99991, 46337, -1, -6, 2147483647, int(-2147483647 - 1)};
-    TStrings lines;
-    for (const int d : divisors)
-        lines.Add(IntToStr(d));
-    LineNumbers numbers(lines);
-    QList<int> values{0, 1, 2, 6, 1001, 1024, 65536, 99991, 100000, 2147117569, 2147483646, 2147483647};
-    for (int v = 0; v < 5000; ++v)
-        values << v * 7919 + v;
-    for (int i = 0; i < divisors.size(); ++i) {
-        QCOMPARE(numbers[i], divisors[i]);
-        for (const int n : values)
-            QVERIFY2(numbers.Divides(i, n) == (IntMod(n, divisors[i]) == 0),
-                     qPrintable(QString("%1 by %2").arg(n).arg(divisors[i])));
+    // A save killed before its rename leaves a hidden temporary file; the
+    // next save of the same file takes it over and leaves nothing behind.
+    WorkDir dir;
+    TStrings list;
+    list.Add("2 ) 12");
+    list.SaveToFile("12.txt");
+    const QStringList clean = dir.entries();
+    QCOMPARE(clean, QStringList{"12.txt"});
+
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        // Stopped for good while it writes: the disk is full at byte 3.
+        signal(SIGXFSZ, SIG_DFL);
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        const rlimit limit{3, 3};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        TStrings big;
+        big.Add("a longer report");
+        big.SaveToFile("12.txt");
+        _exit(0);
     }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status));
+    QCOMPARE(dir.entries().size(), 2); // 12.txt and what the killed save left
+    QCOMPARE(readBytes("12.txt"), QByteArray("2 ) 12\r\n"));
+
+    list.Add("3");
+    list.SaveToFile("12.txt");
+    QCOMPARE(readBytes("12.txt"), QByteArray("2 ) 12\r\n3\r\n"));
+    QCOMPARE(dir.entries(), clean);
 }
 
-void TestLists::lineNumbersFailWhereTheWalkReachesThem()
+void TestLists::saveKeepsTheFileMode()
 {
-    TStrings lines;
-    lines.Add("2");
-    lines.Add("0");
-    lines.Add("three");
-    LineNumbers numbers(lines);
-    QCOMPARE(numbers[0], 2);
-    QVERIFY(numbers.Divides(0, 1024));
-    QVERIFY_THROWS_EXCEPTION(EDivByZero, numbers.Divides(1, 1024));
-    try {
-        numbers[2];
-        QFAIL("no error");
-    } catch (const EConvertError& e) {
-        QCOMPARE(ToUnicode(e.Message()), QStringLiteral("'three' は整数ではありません"));
+    WorkDir dir;
+    QVERIFY(writeBytes("12.txt", "old\r\n"));
+    const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    QVERIFY(QFile::setPermissions("12.txt", mode));
+    TStrings list;
+    list.Add("new");
+    list.SaveToFile("12.txt");
+    QCOMPARE(readBytes("12.txt"), QByteArray("new\r\n"));
+    const auto ownerGroupOther = QFileDevice::Permissions(0x7077);
+    QCOMPARE(QFile::permissions("12.txt") & ownerGroupOther, mode);
+}
+
+void TestLists::saveOfTheLongestName_data()
+{
+    QTest::addColumn<int>("length"); // bytes of the name on disk
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("249 bytes") << 249 << true;
+    QTest::newRow("255 bytes, the longest") << 255 << true;
+    QTest::newRow("256 bytes") << 256 << false;
+}
+
+void TestLists::saveOfTheLongestName()
+{
+    // A name near the limit is created and replaced like any other; one
+    // past it cannot be created.
+    QFETCH(int, length);
+    QFETCH(bool, valid);
+    WorkDir dir;
+    const AnsiString name = AnsiString(size_t(length) - 4, '1') + ".txt";
+    TStrings list;
+    list.Add("first");
+    if (!valid) {
+        QCOMPARE(messageOf([&] { list.SaveToFile(name); }),
+                 ToUnicode(Format(Sjis("ファイル %s を作成できません"), name)));
+        QCOMPARE(dir.entries(), QStringList{});
+        return;
     }
-    // Past the last line is the empty text.
-    QVERIFY_THROWS_EXCEPTION(EConvertError, numbers[5]);
+    list.SaveToFile(name);
+    list.Add("second");
+    list.SaveToFile(name);
+    QCOMPARE(readBytes(QString::fromStdString(name)), QByteArray("first\r\nsecond\r\n"));
+    QCOMPARE(dir.entries(), QStringList{QString::fromStdString(name)});
 }
 
 QTEST_GUILESS_MAIN(TestLists)

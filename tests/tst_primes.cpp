@@ -9,33 +9,27 @@ class TestPrimes : public QObject {
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void smallTable();
     void largeTableFromNothing();
+    void largeTableFromAnExistingSmallTable_data();
     void largeTableFromAnExistingSmallTable();
     void largeTableAlreadyThere();
     void rebuildWhileRunningMatchesFirstBuild();
     void tablesAreKeptAcrossPresses();
 
 private:
-    std::unique_ptr<ApplicationFixture> app_;
+    ApplicationFixture app_;
     QByteArray small_;
     QByteArray large_;
 };
 
 void TestPrimes::initTestCase()
 {
-    app_ = std::make_unique<ApplicationFixture>();
     small_ = primeTable(1000);
     large_ = primeTable(100000);
     QCOMPARE(small_.size(), 811);
     QCOMPARE(large_.size(), 65718);
     QCOMPARE(large_.count('\n'), 9592);
-}
-
-void TestPrimes::cleanupTestCase()
-{
-    app_.reset();
 }
 
 void TestPrimes::smallTable()
@@ -44,8 +38,8 @@ void TestPrimes::smallTable()
     f.form.Button1Click(&f.form);
     QCOMPARE(readBytes(kSmallTable), small_);
     QCOMPARE(f.form.Memo1->Lines->Count(), 168);
-    QCOMPARE(f.form.Memo1->Lines->Strings(0), AnsiString("2"));
-    QCOMPARE(f.form.Memo1->Lines->Strings(167), AnsiString("997"));
+    QCOMPARE(f.form.Memo1->Lines->Strings(0), std::string_view("2"));
+    QCOMPARE(f.form.Memo1->Lines->Strings(167), std::string_view("997"));
     QCOMPARE(f.dir.entries(), QStringList{kSmallTable});
 }
 
@@ -61,17 +55,27 @@ void TestPrimes::largeTableFromNothing()
     QCOMPARE(f.dir.entries(), (QStringList{kLargeTable, kSmallTable}));
 }
 
+void TestPrimes::largeTableFromAnExistingSmallTable_data()
+{
+    QTest::addColumn<QByteArray>("smallTable");
+    QByteArray lf = primeTable(1000);
+    lf.replace("\r\n", "\n");
+    QTest::newRow("as built") << primeTable(1000);
+    QTest::newRow("LF only") << lf;
+    QTest::newRow("no final break") << primeTable(1000).chopped(2);
+}
+
 void TestPrimes::largeTableFromAnExistingSmallTable()
 {
-    // The large table is grown from whatever small table is there: a short
-    // one that still reaches √100000 gives the same primes.
+    // A small table edited without harm (its line breaks) still gives the
+    // real large table, and is left as it is.
+    QFETCH(QByteArray, smallTable);
     FormFixture f;
-    QVERIFY(writeBytes(kSmallTable, primeTable(317)));
-    f.form.Button3Click(&f.form);
-    QCOMPARE(readBytes(kSmallTable), primeTable(317));
-    QByteArray expected = primeTable(317);
-    expected += large_.mid(large_.indexOf("\r\n1009\r\n") + 2);
-    QCOMPARE(readBytes(kLargeTable), expected);
+    QVERIFY(writeBytes(kSmallTable, smallTable));
+    const QList<SeenBox> boxes = answerBoxes([&] { f.form.Button3Click(&f.form); });
+    QCOMPARE(boxes.size(), 0);
+    QCOMPARE(readBytes(kSmallTable), smallTable);
+    QCOMPARE(readBytes(kLargeTable), large_);
 }
 
 void TestPrimes::largeTableAlreadyThere()

@@ -1,27 +1,44 @@
 // The main window on the real controls, and the two message boxes.
 #include "Dialogs.h"
-#include "Fixture.h"
-#include "Unit1.h"
+#include "FormFixture.h"
 
 #include <QAccessible>
-#include <QApplication>
 #include <QFontInfo>
+#include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
-#include <QTest>
+
+namespace {
+
+// A result list whose view refresh fails, as one that runs out of memory.
+class FailingMemo : public TMemo {
+public:
+    using TMemo::TMemo;
+
+protected:
+    void refreshView() override { throw std::bad_alloc(); }
+};
+
+// Whether a window, frame included, sits in the middle of the screen.
+bool centred(const QRect& frame, const QScreen* screen)
+{
+    return (frame.center() - screen->availableGeometry().center()).manhattanLength() <= 2;
+}
+
+} // namespace
 
 class TestWindow : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
     void windowIsFixedAndCentred();
     void controls_data();
     void controls();
     void startsEmptyAndTouchesNoFile();
     void tabOrderAndFirstFocus();
+    void inputField();
     void hiddenWorkListStaysHiddenWithLines();
+    void resultListEndsWithALineBreak();
     void userEditsReachTheLines();
     void quitClosesTheWindow_data();
     void quitClosesTheWindow();
@@ -30,37 +47,26 @@ private slots:
     void errorBox_data();
     void errorBox();
     void showMessageBox();
+    void longMessageIsCutInTheBox();
+    void errorInADeferredRefreshIsShown();
+    void qtTextsAreJapanese();
     void accessibleToScreenReaders();
 
 private:
-    std::unique_ptr<TApplication> app_;
+    ApplicationFixture app_;
 };
-
-void TestWindow::initTestCase()
-{
-    app_ = std::make_unique<TApplication>();
-    Application->Initialize();
-}
-
-void TestWindow::cleanupTestCase()
-{
-    app_.reset();
-}
 
 void TestWindow::windowIsFixedAndCentred()
 {
     TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(showAndWait(form));
     QCOMPARE(form.windowTitle(), QStringLiteral("素因数分解"));
     QCOMPARE(form.size(), QSize(449, 274));
     QCOMPARE(form.minimumSize(), QSize(449, 274));
     QCOMPARE(form.maximumSize(), QSize(449, 274));
     QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
-    const QRect screen = form.screen()->availableGeometry();
-    // Centred to within the window frame, whose size is known only once shown.
-    QVERIFY((form.frameGeometry().center() - screen.center()).manhattanLength() <= 6);
+    QVERIFY(centred(form.frameGeometry(), form.screen()));
     QCOMPARE(form.font().pixelSize(), 16);
     QCOMPARE(QFontInfo(form.Edit1->font()).pixelSize(), 16);
 }
@@ -92,9 +98,7 @@ void TestWindow::controls()
     QFETCH(QString, text);
 
     TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QApplication::processEvents();
+    QVERIFY(showAndWait(form));
     const std::map<QString, QWidget*> byName{
         {"Memo1", form.Memo1}, {"Button1", form.Button1}, {"Button2", form.Button2},
         {"Button3", form.Button3}, {"Memo2", form.Memo2}, {"Edit1", form.Edit1},
@@ -128,9 +132,7 @@ void TestWindow::startsEmptyAndTouchesNoFile()
 {
     WorkDir dir;
     TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QApplication::processEvents();
+    QVERIFY(showAndWait(form));
     QCOMPARE(form.Memo1->Lines->Count(), 0);
     QCOMPARE(form.Memo2->Lines->Count(), 0);
     QCOMPARE(form.Memo2->toPlainText(), QString());
@@ -141,8 +143,7 @@ void TestWindow::startsEmptyAndTouchesNoFile()
 void TestWindow::tabOrderAndFirstFocus()
 {
     TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(showAndWait(form));
     QApplication::setActiveWindow(&form);
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QTRY_COMPARE(QApplication::focusWidget(), form.Edit1);
@@ -155,41 +156,69 @@ void TestWindow::tabOrderAndFirstFocus()
     }
 }
 
+void TestWindow::inputField()
+{
+    TForm1 form;
+    QVERIFY(showAndWait(form));
+    // Latin letters, not converted or completed by an input method; not
+    // digits only, since hexadecimal needs "$", "x" and A-F.
+    const Qt::InputMethodHints hints = form.Edit1->inputMethodHints();
+    QVERIFY(hints & Qt::ImhPreferLatin);
+    QVERIFY(hints & Qt::ImhNoPredictiveText);
+    QVERIFY(hints & Qt::ImhNoAutoUppercase);
+    QVERIFY(!(hints & (Qt::ImhDigitsOnly | Qt::ImhFormattedNumbersOnly)));
+
+    // A paste of any length is taken whole.
+    const QString paste = QString(100000, u'7');
+    form.Edit1->setText(paste);
+    QCOMPARE(form.Edit1->text(), paste);
+}
+
 void TestWindow::hiddenWorkListStaysHiddenWithLines()
 {
     TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(showAndWait(form));
     for (int i = 0; i < 1000; ++i)
         form.Memo1->Lines->Add(IntToStr(i));
     QApplication::processEvents();
     QVERIFY(!form.Memo1->isVisible());
+    QCOMPARE(form.Memo1->toPlainText(), QString()); // never shown, never drawn
     QVERIFY(!form.Button1->isVisible());
     QVERIFY(!form.Button3->isVisible());
+}
+
+void TestWindow::resultListEndsWithALineBreak()
+{
+    // Each line ends with its break on screen as in the list, so what is
+    // typed at the end starts a line of its own.
+    TForm1 form;
+    QVERIFY(showAndWait(form));
+    form.Memo2->Lines->Add("3");
+    form.Memo2->Lines->Add(Sjis("12 = 2 × 2 × 3"));
+    QApplication::processEvents();
+    QCOMPARE(form.Memo2->toPlainText(), QStringLiteral("3\n12 = 2 × 2 × 3\n"));
+    QVERIFY(form.Memo2->textCursor().atEnd());
 }
 
 void TestWindow::userEditsReachTheLines()
 {
     TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(showAndWait(form));
     form.Memo2->Lines->Add("2 ) 12");
     QApplication::processEvents();
-    QCOMPARE(form.Memo2->toPlainText(), QStringLiteral("2 ) 12"));
 
     form.Memo2->setFocus();
     form.Memo2->moveCursor(QTextCursor::End);
-    QTest::keyClick(form.Memo2, Qt::Key_Return);
     QTest::keyClicks(form.Memo2, "memo ");
     form.Memo2->insertPlainText(QStringLiteral("メモ")); // as an input method commits it
-    AnsiString seen;
-    int count = 0;
-    Application->Dispatch(&form, [&] {
-        count = form.Memo2->Lines->Count();
-        seen = form.Memo2->Lines->Strings(1);
-    });
-    QCOMPARE(count, 2);
-    QCOMPARE(ToUnicode(seen), QStringLiteral("memo メモ"));
+    // A click takes what was typed into the lines before its command runs.
+    QStringList seen;
+    form.Button1->OnClick = [&](TObject*) {
+        for (int i = 0; i < form.Memo2->Lines->Count(); ++i)
+            seen << ToUnicode(form.Memo2->Lines->Strings(i));
+    };
+    form.Button1->click();
+    QCOMPARE(seen, (QStringList{"2 ) 12", "memo メモ"}));
 }
 
 void TestWindow::quitClosesTheWindow_data()
@@ -204,8 +233,7 @@ void TestWindow::quitClosesTheWindow()
 {
     QFETCH(int, key);
     TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(showAndWait(form));
     if (key == 0) {
         QTest::mouseClick(form.Button2, Qt::LeftButton);
     } else {
@@ -252,17 +280,19 @@ void TestWindow::errorBox()
     QFETCH(QString, message);
     QFETCH(QString, shown);
     TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(showAndWait(form));
 
     const QList<SeenBox> boxes = answerBoxes([&] {
-        Application->Dispatch(&form, [&] { throw EConvertError(FromUnicode(message)); });
+        Application->Dispatch([&] { throw EConvertError(FromUnicode(message)); });
     });
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].title, Application->Title());
     QCOMPARE(boxes[0].text, shown);
     QCOMPARE(boxes[0].icon, int(QMessageBox::Critical));
+    // The one button reads "OK" with Qt's Japanese texts loaded, and shows no icon.
     QCOMPARE(boxes[0].buttons, QStringList{"OK"});
+    QVERIFY(!boxes[0].buttonIcons);
+    QVERIFY(centred(boxes[0].geometry, form.screen()));
     QVERIFY(form.isVisible()); // the program goes on
 }
 
@@ -274,15 +304,62 @@ void TestWindow::showMessageBox()
     QCOMPARE(boxes[0].text, QStringLiteral("既に実行しました"));
     QCOMPARE(boxes[0].icon, int(QMessageBox::NoIcon));
     QCOMPARE(boxes[0].buttons, QStringList{"OK"});
-    const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
-    QVERIFY((boxes[0].geometry.center() - screenCentre).manhattanLength() <= 6);
+    QVERIFY(!boxes[0].buttonIcons);
+    QVERIFY(centred(boxes[0].geometry, QGuiApplication::primaryScreen()));
+}
+
+void TestWindow::longMessageIsCutInTheBox()
+{
+    // A message of a megabyte (a huge line quoted whole) shows at once, cut
+    // after 1,000 characters.
+    const QString quoted = "'" + QString(1 << 20, u'9') + "' は整数ではありません";
+    const QList<SeenBox> boxes = answerBoxes([&] {
+        Application->Dispatch([&] { throw EConvertError(FromUnicode(quoted)); });
+    });
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, quoted.left(1000) + "…");
+    QCOMPARE(BoxText(QString(1000, u'x')), QString(1000, u'x'));
+    // A character of two UTF-16 units is never cut in half.
+    QCOMPARE(BoxText(QString(999, u'x') + "😀😀"), QString(999, u'x') + "…");
+}
+
+void TestWindow::errorInADeferredRefreshIsShown()
+{
+    // The view is brought up to date later, from the event loop: an error
+    // there is shown like any other, not thrown into Qt.
+    TForm1 form;
+    FailingMemo memo(&form);
+    QVERIFY(showAndWait(form));
+    const QList<SeenBox> boxes = answerBoxes([&] {
+        memo.Lines->Add("2 ) 12");
+        QApplication::processEvents();
+    });
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, QStringLiteral("メモリが不足しています."));
+    QCOMPARE(boxes[0].icon, int(QMessageBox::Critical));
+    QCOMPARE(memo.Lines->Count(), 1);
+}
+
+void TestWindow::qtTextsAreJapanese()
+{
+    // Qt's own menus read Japanese (its popups are not on the accessibility
+    // bus, so the menu is asked here), in the window's font.
+    TForm1 form;
+    QVERIFY(showAndWait(form));
+    const std::unique_ptr<QMenu> menu(form.Edit1->createStandardContextMenu());
+    menu->ensurePolished(); // as it is before it shows
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        texts << action->text().remove(QRegularExpression("\\(&.\\)|&|\\t.*"));
+    QVERIFY2(texts.contains("元に戻す") && texts.contains("コピー") && texts.contains("貼り付け"),
+             qPrintable(texts.join(", ")));
+    QCOMPARE(menu->font().family(), form.font().family());
 }
 
 void TestWindow::accessibleToScreenReaders()
 {
     TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(showAndWait(form));
     form.Memo2->Lines->Add("2 ) 12");
     form.Memo2->Lines->Add(Sjis("12 = 2 × 6"));
     QApplication::processEvents();
@@ -309,7 +386,7 @@ void TestWindow::accessibleToScreenReaders()
     // The report can be read out.
     QVERIFY(results && results->textInterface());
     QAccessibleTextInterface* text = results->textInterface();
-    QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("2 ) 12\n12 = 2 × 6"));
+    QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("2 ) 12\n12 = 2 × 6\n"));
 }
 
 QTEST_MAIN(TestWindow)

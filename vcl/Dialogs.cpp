@@ -1,14 +1,15 @@
 #include "Dialogs.h"
 
-#include "Forms.h"
-
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QScreen>
+#include <QWindow>
 
 namespace {
 
-// A message box that places itself in the middle of the screen once its
-// size is known.
+// A message box that centres itself once its size is known.
 class ScreenCentredBox : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
@@ -17,18 +18,20 @@ protected:
     void showEvent(QShowEvent* event) override
     {
         QMessageBox::showEvent(event);
-        if (const QScreen* s = screen())
-            move(s->availableGeometry().center() - rect().center());
+        CentreOnScreen(this);
     }
 };
 
-int showBox(QMessageBox::Icon icon, const AnsiString& message)
+void showBox(QMessageBox::Icon icon, const AnsiString& message)
 {
-    QWidget* owner = Application ? Application->MainForm() : nullptr;
-    ScreenCentredBox box(icon, Application ? Application->Title() : QString(),
-                         ToUnicode(message), QMessageBox::Ok, owner);
+    ScreenCentredBox box(icon, ApplicationTitle(), BoxText(ToUnicode(message)), QMessageBox::Ok,
+                         QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
-    return box.exec();
+    // The one button reads "OK" in every language and style, without an icon.
+    QAbstractButton* ok = box.button(QMessageBox::Ok);
+    ok->setText(QStringLiteral("OK"));
+    ok->setIcon({});
+    box.exec();
 }
 
 } // namespace
@@ -50,4 +53,68 @@ AnsiString ErrorBoxText(const AnsiString& message)
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
         return message + '.';
     return message;
+}
+
+QString BoxText(const QString& text)
+{
+    // A box lays out all of its text: a long one would take minutes to show.
+    constexpr qsizetype kShown = 1000;
+    if (text.size() <= kShown)
+        return text;
+    const qsizetype cut = text[kShown - 1].isHighSurrogate() ? kShown - 1 : kShown;
+    return text.left(cut) + QChar(0x2026);
+}
+
+QString TitleFromFileName(const QString& fileName)
+{
+    const QString stem = fileName.left(fileName.indexOf(u'.'));
+    return stem.left(1) + stem.mid(1).toLower();
+}
+
+const QString& ApplicationTitle()
+{
+    static const QString title = TitleFromFileName(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    return title;
+}
+
+namespace {
+
+// Centres a window once the window manager has put its frame round it: on
+// X11 the frame's size is known only after the window is mapped.
+class FrameCentring : public QObject {
+public:
+    explicit FrameCentring(QWidget* window) : QObject(window->windowHandle()), window_(window) {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose || event->type() == QEvent::Move) {
+            if (!window_->windowHandle()->frameMargins().isNull()) {
+                centre(window_);
+                deleteLater(); // later moves are the user's
+            }
+        }
+        return false;
+    }
+
+    static void centre(QWidget* window)
+    {
+        if (const QScreen* s = window->screen()) {
+            const QRect frame = window->frameGeometry();
+            window->move(window->pos() + s->availableGeometry().center() - frame.center());
+        }
+    }
+
+private:
+    QWidget* window_;
+};
+
+} // namespace
+
+void CentreOnScreen(QWidget* window)
+{
+    window->winId(); // the native window, whose frame is asked for
+    FrameCentring::centre(window);
+    QWindow* native = window->windowHandle();
+    if (native && native->frameMargins().isNull())
+        native->installEventFilter(new FrameCentring(window));
 }

@@ -1,17 +1,32 @@
-// The platform's message boxes: ShowMessage and the application error box.
+// The platform's message boxes: ShowMessage and the application error box,
+// both captioned with the application title.
 #pragma once
 
 #include "SysUtils.h"
 
-class QString;
+#include <QString>
 
-// A modal box without an icon and with one "OK" button, centred on the
-// screen, captioned with the application title.
+class QWidget;
+
+// A modal box without an icon and with one "OK" button, centred on the screen.
 void ShowMessage(const AnsiString& message);
 
 // The application error box: a modal box with the stop icon and one OK
-// button, captioned with the application title, showing ErrorBoxText().
+// button, centred on the screen, showing ErrorBoxText().
 void ShowErrorBox(const AnsiString& message);
 
 // The message, with "." appended when its last character sorts above ".".
 AnsiString ErrorBoxText(const AnsiString& message);
+
+// What a box shows of a text: at most its first 1,000 characters, then "…".
+QString BoxText(const QString& text);
+
+// The program file's name up to its first ".", every character after the
+// first in lower case.
+QString TitleFromFileName(const QString& fileName);
+// TitleFromFileName of this program: "Project1".
+const QString& ApplicationTitle();
+
+// Moves a window, frame included, to the middle of its screen; where the
+// window manager adds the frame only later, once more when it is known.
+void CentreOnScreen(QWidget* window);

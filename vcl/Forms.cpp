@@ -1,11 +1,10 @@
 #include "Forms.h"
 
 #include "Dialogs.h"
-#include "StdCtrls.h"
 
 #include <QApplication>
-#include <QFileInfo>
-#include <QScreen>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 TApplication* Application = nullptr;
 
@@ -26,19 +25,12 @@ void TForm::SetClientSize(int width, int height)
     setFixedSize(width, height);
 }
 
-void TForm::DoCreate()
-{
-    if (OnCreate)
-        OnCreate(this);
-}
-
 void TForm::showEvent(QShowEvent* event)
 {
     // Centred on the desktop the first time it is shown, then where the user puts it.
-    if (!centred_) {
-        centred_ = true;
-        if (const QScreen* s = screen())
-            move(s->availableGeometry().center() - rect().center());
+    if (!shownBefore_) {
+        shownBefore_ = true;
+        CentreOnScreen(this);
     }
     QWidget::showEvent(event);
 }
@@ -57,13 +49,10 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
-    title_ = TitleFromFileName(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
-}
-
-QString TitleFromFileName(const QString& fileName)
-{
-    const QString stem = fileName.left(fileName.indexOf(u'.'));
-    return stem.left(1) + stem.mid(1).toLower();
+    auto* translator = new QTranslator(qApp);
+    if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
 }
 
 int TApplication::Run()
@@ -73,18 +62,21 @@ int TApplication::Run()
     return QApplication::exec();
 }
 
-void TApplication::Dispatch(QWidget* form, const std::function<void()>& command)
+const QString& TApplication::Title() const
 {
+    return ApplicationTitle();
+}
+
+void TApplication::Dispatch(const std::function<void()>& work)
+{
+    // Nothing may escape into Qt's event loop.
     try {
-        for (TMemo* memo : form->findChildren<TMemo*>())
-            memo->TakeUserEdits();
-        command();
+        work();
     } catch (const Exception& e) {
         ShowException(e);
     } catch (const std::bad_alloc&) {
-        ShowException(EOutOfMemory(SOutOfMemory()));
+        ShowException(EOutOfMemory(Sjis("メモリが不足しています")));
     } catch (const std::exception& e) {
-        // Nothing may escape into Qt's event loop.
         ShowException(Exception(e.what()));
     }
 }

@@ -1,5 +1,5 @@
 // The platform's application object and form on Qt Widgets: one window per
-// form, the message loop, and the one place that runs commands.
+// form, the message loop, and the one place that catches errors.
 #pragma once
 
 #include "SysUtils.h"
@@ -24,15 +24,11 @@ public:
     void SetClientSize(int width, int height);
     void Close() { close(); }
 
-    TNotifyEvent OnCreate;
-
 protected:
-    // Fires OnCreate; the form that derives calls it once its controls exist.
-    void DoCreate();
     void showEvent(QShowEvent* event) override;
 
 private:
-    bool centred_ = false;
+    bool shownBefore_ = false;
 };
 
 class TApplication {
@@ -42,6 +38,8 @@ public:
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
+    // Loads Qt's own Japanese texts (context menus and the like): the whole
+    // interface is Japanese, whatever the locale.
     void Initialize();
     // Creates a form owned by the application; the first one is the main form.
     template <class T>
@@ -56,24 +54,18 @@ public:
     // Shows the main form and dispatches events until it is closed.
     int Run();
 
-    // TitleFromFileName of this program: the caption of every message box.
-    const QString& Title() const { return title_; }
+    // The caption of every message box: "Project1".
+    const QString& Title() const;
     TForm* MainForm() const { return mainForm_; }
 
-    // Runs a command of the form: what the user typed into its memos is
-    // taken into their lines first, and an error that escapes is shown in
-    // the application error box.
-    void Dispatch(QWidget* form, const std::function<void()>& command);
+    // Runs work (a command, or what a control does later in the event loop);
+    // an error that escapes it is shown in the application error box.
+    void Dispatch(const std::function<void()>& work);
     void ShowException(const Exception& e);
 
 private:
-    QString title_;
     TForm* mainForm_ = nullptr;
     std::vector<std::unique_ptr<TForm>> forms_;
 };
 
 extern TApplication* Application;
-
-// The program file's name up to its first ".", every character after the
-// first in lower case.
-QString TitleFromFileName(const QString& fileName);

@@ -1,5 +1,7 @@
 #include "StdCtrls.h"
 
+#include <limits>
+
 TMemo::TMemo(QWidget* parent)
     : QPlainTextEdit(parent)
 {
@@ -8,7 +10,7 @@ TMemo::TMemo(QWidget* parent)
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setTabChangesFocus(true);
-    lines_.OnChange = [this] { scheduleRefresh(); };
+    lines_.OnChange = [this] { linesChanged(); };
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (!refreshing_)
             userEdited_ = true;
@@ -23,28 +25,30 @@ void TMemo::TakeUserEdits()
     lines_.SetText(FromUnicode(toPlainText()));
 }
 
-void TMemo::scheduleRefresh()
+void TMemo::linesChanged()
 {
     // Edits not yet taken in are overwritten by the command's lines, as a
     // command replaces the text.
     userEdited_ = false;
+    // A memo never shown (the work list) does no view work at all.
+    if (!isVisible()) {
+        viewStale_ = true;
+        return;
+    }
     if (refreshPending_)
         return;
     refreshPending_ = true;
-    QMetaObject::invokeMethod(this, &TMemo::refreshView, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { Application->Dispatch([this] { refreshView(); }); }, Qt::QueuedConnection);
 }
 
 void TMemo::refreshView()
 {
     refreshPending_ = false;
-    if (!isVisible()) {
-        viewStale_ = true;
-        return;
-    }
     viewStale_ = false;
-    const std::string_view text = lines_.Text();
-    // Lines are joined by line feeds; the break after the last line shows nothing.
-    QString shown = ToUnicode(text.substr(0, text.empty() ? 0 : text.size() - 2));
+    // Each line is shown ending in its line break, so what is typed at the end
+    // starts a new line.
+    QString shown = ToUnicode(lines_.Text());
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     refreshing_ = true;
     setPlainText(shown);
@@ -59,12 +63,13 @@ void TMemo::showEvent(QShowEvent* event)
 {
     QPlainTextEdit::showEvent(event);
     if (viewStale_)
-        refreshView();
+        Application->Dispatch([this] { refreshView(); });
 }
 
 TEdit::TEdit(QWidget* parent)
     : QLineEdit(parent)
 {
+    setMaxLength(std::numeric_limits<int>::max()); // a long paste is never cut
 }
 
 TButton::TButton(QWidget* parent)
@@ -73,8 +78,13 @@ TButton::TButton(QWidget* parent)
     // A focused button answers Enter as well as Space; none is the default.
     setAutoDefault(true);
     connect(this, &QPushButton::clicked, this, [this] {
-        if (OnClick && Application)
-            Application->Dispatch(window(), [this] { OnClick(this); });
+        if (!OnClick || !Application)
+            return;
+        Application->Dispatch([this] {
+            for (TMemo* memo : window()->findChildren<TMemo*>())
+                memo->TakeUserEdits();
+            OnClick(this);
+        });
     });
 }
 

@@ -23,14 +23,14 @@ public:
     // What the user typed into the view, taken into the lines.
     void TakeUserEdits();
 
-private:
-    void scheduleRefresh();
-    void refreshView();
-
 protected:
     void showEvent(QShowEvent* event) override;
+    // Brings the view up to date with the lines; runs from the event loop.
+    virtual void refreshView();
 
 private:
+    void linesChanged();
+
     TStrings lines_;
     bool refreshPending_ = false;
     bool viewStale_ = false;
@@ -41,6 +41,7 @@ public:
     TStrings* const Lines = &lines_;
 };
 
+// A one-line input field. It takes text of any length.
 class TEdit : public QLineEdit {
     Q_OBJECT
 
@@ -52,6 +53,8 @@ public:
     void SetText(const AnsiString& text) { setText(ToUnicode(text)); }
 };
 
+// A push button. A click runs OnClick with what the user typed into the
+// window's memos taken in first; Enter and Space answer when it has focus.
 class TButton : public QPushButton {
     Q_OBJECT
 
