@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 
 int main(int argc, char* argv[])
 {
@@ -13,9 +14,15 @@ int main(int argc, char* argv[])
     // the window class on X11, the app id on Wayland.
     QCoreApplication::setApplicationName(QStringLiteral("org.soinsu.Soinsu"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.soinsu.Soinsu"));
-    // The icon of the installed theme, or the program's own copy.
-    QGuiApplication::setWindowIcon(
-        QIcon::fromTheme(QStringLiteral("org.soinsu.Soinsu"), QIcon(QStringLiteral(":/org.soinsu.Soinsu.png"))));
+    // The program's own icon at once, then the installed theme's (which an
+    // icon theme may restyle) once the window is up: looking it up takes a
+    // while, and the window should not wait for it.
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/org.soinsu.Soinsu.png")));
+    QTimer::singleShot(0, [] {
+        const QIcon themed = QIcon::fromTheme(QStringLiteral("org.soinsu.Soinsu"));
+        if (!themed.isNull())
+            QGuiApplication::setWindowIcon(themed);
+    });
 
     TApplication application;
     Application->Initialize();

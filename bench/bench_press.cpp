@@ -53,7 +53,7 @@ void LargeTableBuild(benchmark::State& state)
     form->Button1Click(form);
     for (auto _ : state) {
         state.PauseTiming();
-        QFile::remove(ToUnicode(LargeTableName()));
+        QFile::remove(QStringLiteral("素数.dll"));
         state.ResumeTiming();
         form->Button3Click(form);
     }
@@ -64,7 +64,7 @@ void LoadLargeTable(benchmark::State& state)
     clearFolder();
     press("2147483646");
     for (auto _ : state)
-        form->Memo1->Lines->LoadFromFile(LargeTableName());
+        form->Memo1->Lines->LoadFromFile(Sjis("素数.dll"));
 }
 
 BENCHMARK(ColdPress)->Unit(benchmark::kMicrosecond);

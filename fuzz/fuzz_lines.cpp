@@ -13,7 +13,7 @@ std::vector<AnsiString> linesOf(const TStrings& list)
 {
     std::vector<AnsiString> lines;
     for (int i = 0; i < list.Count(); ++i)
-        lines.push_back(list.Strings(i));
+        lines.emplace_back(list.Strings(i));
     return lines;
 }
 

@@ -3,17 +3,10 @@
 # type, click, read the report, answer the boxes, quit. Run under xvfb-run.
 # usage: end_to_end.sh PROJECT1 ARTEFACT_DIR
 set -uo pipefail
-# Window titles are matched as UTF-8: a C locale would make the program set
-# its legacy title property as Latin-1, which xdotool cannot match.
-export LC_ALL=C.UTF-8
+. "$(dirname "$0")/lib.sh"
 program="$1"
 artefacts="$2"
 mkdir -p "$artefacts"
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); echo "PASS: $1"; }
-fail() { failed=$((failed + 1)); echo "FAIL: $1"; }
-check() { if eval "$2"; then pass "$1"; else fail "$1"; fi; }
 
 openbox >/dev/null 2>&1 &
 wm=$!
@@ -112,6 +105,10 @@ done
 type_input 17
 press
 check "the program goes on after the boxes" 'wait_for_file "$work/17.txt"'
+type_input 49
+xdotool key Return
+check "Enter in the input field factorises" \
+  'wait_for_file "$work/49.txt" && cmp -s <(sjis $'"'"'7 ) 49\r\n7\r\n49 = 7 × 7\r\n'"'"') "$work/49.txt"'
 
 quit
 wait "$app"
@@ -143,5 +140,4 @@ quit
 wait "$app"
 unset QT_SCALE_FACTOR
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish

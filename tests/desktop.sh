@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The installed package on a desktop (X11 under xvfb-run): started from its
+# menu entry as a desktop starts it, the window matched to the entry and
+# carrying its icon, the tables and reports in the user's documents folder
+# and nothing else written under $HOME but what Qt keeps; --help and
+# --version without a display.
+# usage: desktop.sh PACKAGE.deb
+set -uo pipefail
+. "$(dirname "$0")/lib.sh"
+deb="$1"
+
+root="$(mktemp -d)"
+home="$(mktemp -d)"
+openbox >/dev/null 2>&1 &
+wm=$!
+trap 'kill $wm 2>/dev/null; rm -rf "$root" "$home"' EXIT
+dpkg-deb -x "$deb" "$root"
+export HOME="$home" PATH="$root/usr/bin:$PATH" XDG_DATA_DIRS="$root/usr/share:/usr/share"
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
+entry="$root/usr/share/applications/org.soinsu.Soinsu.desktop"
+
+check "soinsu --help prints usage and exits 0 without a display" \
+  'env -u DISPLAY -u WAYLAND_DISPLAY soinsu --help | grep -q "^Usage: soinsu"'
+check "soinsu --version exits 0 without a display" 'env -u DISPLAY -u WAYLAND_DISPLAY soinsu --version >/dev/null'
+check "an unknown option is refused" '! soinsu --frobnicate 2>/dev/null'
+
+# Starts the menu entry as a desktop does and waits for its window.
+launch() {
+  gio launch "$entry" >/dev/null 2>&1 &
+  win="$(timeout 20 xdotool search --sync --onlyvisible --name '^素因数分解$' | head -n 1)"
+  app="$(xdotool getwindowpid "$win" 2>/dev/null)"
+}
+quit() {
+  xdotool mousemove --window "$win" 405 252 click 1
+  for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || return 0; sleep 0.05; done
+}
+
+# No documents folder set: ~/Documents/素因数分解, created.
+launch
+check "the menu entry starts the window" '[ -n "$win" ]'
+folder="$home/Documents/素因数分解"
+check "it works in ~/Documents/素因数分解 when no documents folder is set" \
+  '[ "$(readlink -f "/proc/$app/cwd")" = "$folder" ]'
+wm_class="$(xprop -id "$win" WM_CLASS | sed 's/.*, "\(.*\)"/\1/')"
+check "the window class is the menu entry's StartupWMClass" \
+  '[ "$wm_class" = "$(sed -n "s/^StartupWMClass=//p" "$entry")" ] && [ "$wm_class.desktop" = "$(basename "$entry")" ]'
+check "the window carries the program's icon" 'xprop -id "$win" _NET_WM_ICON | grep -q "Icon (.* x .*)"'
+
+xdotool mousemove --window "$win" 296 16 click 1
+xdotool type --delay 5 12
+xdotool key Return
+for _ in $(seq 200); do [ -f "$folder/12.txt" ] && break; sleep 0.05; done
+check "the report is written in the documents folder" \
+  'cmp -s <(printf "2 ) 12\r\n2 ) 6\r\n3\r\n12 = 2 \x81\x7e 2 \x81\x7e 3\r\n") "$folder/12.txt"'
+check "the prime tables are kept beside it" \
+  '[ "$(stat -c %s "$folder/素数.txt")" = 811 ] && [ "$(stat -c %s "$folder/素数.dll")" = 65718 ]'
+quit
+others="$(cd "$home" && find . -type f ! -path "./Documents/素因数分解/*" ! -path "./.cache/*" ! -path "./.config/QtProject.conf")"
+[ -z "$others" ] || echo "$others"
+check "nothing else is written under \$HOME but what Qt and fontconfig keep" '[ -z "$others" ]'
+
+# A Japanese desktop's documents folder.
+mkdir -p "$home/.config"
+echo 'XDG_DOCUMENTS_DIR="$HOME/ドキュメント"' >"$home/.config/user-dirs.dirs"
+launch
+check "it works in ~/ドキュメント/素因数分解 on a Japanese desktop" \
+  '[ "$(readlink -f "/proc/$app/cwd")" = "$home/ドキュメント/素因数分解" ]'
+quit
+
+finish

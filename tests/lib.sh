@@ -1,0 +1,15 @@
+# Shared by the shell tests: counted checks and the closing count.
+# Window titles are matched as UTF-8: a C locale would make the program set
+# its legacy title property as Latin-1, which xdotool cannot match.
+export LC_ALL=C.UTF-8
+passed=0
+failed=0
+pass() { passed=$((passed + 1)); echo "PASS: $1"; }
+fail() { failed=$((failed + 1)); echo "FAIL: $1"; }
+# check NAME CONDITION: CONDITION is evaluated as shell code.
+check() { if eval "$2"; then pass "$1"; else fail "$1"; fi; }
+# Prints the count and fails the script when any check failed.
+finish() {
+  echo "$passed passed, $failed failed"
+  [ "$failed" -eq 0 ]
+}

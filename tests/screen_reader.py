@@ -1,0 +1,108 @@
+#!/usr/bin/python3
+"""Drives the running program as a screen reader does, over the AT-SPI bus:
+finds the input field, the button and the result list by their accessible
+names, types a number, presses the button, reads the ladder back, then reads
+and answers the error box of a bad input. Prints PASS/FAIL lines and exits
+non-zero on a failure.
+
+usage: screen_reader.py WORK_DIR   (the program's working folder)
+"""
+import os
+import sys
+import time
+
+import pyatspi
+
+failures = 0
+
+
+def check(name, ok):
+    global failures
+    print(("PASS: " if ok else "FAIL: ") + name, flush=True)
+    failures += 0 if ok else 1
+    return ok
+
+
+def wait_for(what, timeout=20.0):
+    """Polls what() until it returns something true."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        try:
+            found = what()
+        except Exception:  # the tree changes while it is read
+            found = None
+        if found:
+            return found
+        time.sleep(0.1)
+    return None
+
+
+def main_window():
+    for app in pyatspi.Registry.getDesktop(0):
+        for window in app or []:
+            if window is not None and window.name == "素因数分解":
+                return app, window
+    return None
+
+
+def named(root, name, role):
+    return pyatspi.findDescendant(root, lambda a: a is not None and a.name == name and a.getRole() == role)
+
+
+def text_of(accessible):
+    return accessible.queryText().getText(0, -1)
+
+
+def open_alert(app):
+    return pyatspi.findDescendant(app, lambda a: a is not None and a.getRole() == pyatspi.ROLE_ALERT
+                                  and a.getState().contains(pyatspi.STATE_SHOWING))
+
+
+def main():
+    work = sys.argv[1]
+    found = wait_for(main_window)
+    if not check("the window is on the accessibility bus", found is not None):
+        return 1
+    app, window = found
+
+    field = named(window, "元の数字を入力", pyatspi.ROLE_TEXT) or named(window, "元の数字を入力", pyatspi.ROLE_ENTRY)
+    button = named(window, "因数分解", pyatspi.ROLE_PUSH_BUTTON)
+    results = named(window, "因数分解の結果", pyatspi.ROLE_TEXT)
+    check("the input field is found by its name", field is not None)
+    check("the button 因数分解 is found by its name", button is not None)
+    check("the result list is found by its name", results is not None)
+    if not (field and button and results):
+        return 1
+    check("the hidden work list is not showing",
+          all(not a.getState().contains(pyatspi.STATE_SHOWING)
+              for a in pyatspi.findAllDescendants(window, lambda a: a is not None and a.name == "")
+              if a.getRole() == pyatspi.ROLE_TEXT))
+
+    field.queryEditableText().setTextContents("2147483646")
+    button.queryAction().doAction(0)
+    ladder = ("2 ) 2147483646\n3 ) 1073741823\n3 ) 357913941\n7 ) 119304647\n11 ) 17043521\n"
+              "31 ) 1549411\n151 ) 49981\n331\n"
+              "2147483646 = 2 × 3 × 3 × 7 × 11 × 31 × 151 × 331\n")
+    check("the ladder is read back from the result list", wait_for(lambda: text_of(results) == ladder))
+    report = os.path.join(work, "2147483646.txt")
+    check("the report file is written", wait_for(lambda: os.path.exists(report)))
+
+    field.queryEditableText().setTextContents("abc")
+    button.queryAction().doAction(0)
+    alert = wait_for(lambda: open_alert(app))
+    if check("a bad input opens an alert", alert is not None):
+        check("the alert is captioned Project1", alert.name == "Project1")
+        label = pyatspi.findDescendant(alert, lambda a: a is not None and a.getRole() == pyatspi.ROLE_LABEL
+                                       and "整数" in (a.name or ""))
+        check("the alert reads the error", label is not None and label.name == "'abc' は整数ではありません.")
+        ok = named(alert, "OK", pyatspi.ROLE_PUSH_BUTTON)
+        check("the alert has one button, OK", ok is not None)
+        if ok is not None:
+            ok.queryAction().doAction(0)
+            check("OK closes the alert", wait_for(lambda: open_alert(app) is None))
+    check("no report for the bad input", not os.path.exists(os.path.join(work, "abc.txt")))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
