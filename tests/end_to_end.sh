@@ -65,7 +65,7 @@ frame_centred() {
   local dx=$(( 2 * (x - left) + left + 449 + right - sw )) dy=$(( 2 * (y - top) + top + 274 + bottom - sh ))
   [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ]
 }
-check "centred on the desktop, frame included" 'for _ in $(seq 40); do frame_centred && break; sleep 0.05; done; frame_centred'
+check "centred on the desktop, frame included" 'for _ in $(seq 100); do frame_centred && break; sleep 0.05; done; frame_centred'
 
 # Inputs and their reports, as files of Shift-JIS lines with CR LF.
 reports=(

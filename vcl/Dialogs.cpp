@@ -85,13 +85,16 @@ class FrameCentring : public QObject {
 public:
     explicit FrameCentring(QWidget* window) : QObject(window->windowHandle()), window_(window) {}
 
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Expose || event->type() == QEvent::Move) {
-            if (!window_->windowHandle()->frameMargins().isNull()) {
-                centre(window_);
-                deleteLater(); // later moves are the user's
-            }
+        // Any of these may be the first to come once the frame is known.
+        const QEvent::Type type = event->type();
+        const bool mayKnowFrame = type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize
+            || type == QEvent::FocusIn || type == QEvent::UpdateRequest;
+        if (mayKnowFrame && !window_->windowHandle()->frameMargins().isNull()) {
+            centre(window_);
+            watched->removeEventFilter(this); // later moves are the user's
+            deleteLater();
         }
         return false;
     }
