@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScrollBar>
+#include <QTextBlock>
 
 namespace {
 
@@ -149,14 +150,18 @@ void TestFactor::enterRunsTheCommand()
 
 void TestFactor::longReportShowsItsFormula()
 {
-    // 2^30: thirty lines, more than the result list shows at once.
+    // 2^30: thirty lines, more than the result list shows at once. The view
+    // ends at the formula, and the caret waits after it, on a line of its own.
     FormFixture f;
     f.press("1073741824");
     QCOMPARE(f.resultLines().size(), 31);
-    const TMemo* memo = f.form.Memo2;
+    TMemo* memo = f.form.Memo2;
     QVERIFY(memo->verticalScrollBar()->value() > 0);
     QVERIFY(memo->textCursor().atEnd());
-    QVERIFY(memo->viewport()->rect().contains(memo->cursorRect()));
+    QTextCursor formula = memo->textCursor();
+    formula.movePosition(QTextCursor::PreviousBlock);
+    QVERIFY(memo->viewport()->rect().contains(memo->cursorRect(formula)));
+    QCOMPARE(formula.block().text(), QStringLiteral("1073741824 = 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2"));
 }
 
 void TestFactor::reportIsOverwritten()

@@ -1,5 +1,7 @@
 #include "StdCtrls.h"
 
+#include <QScrollBar>
+
 #include <limits>
 
 TMemo::TMemo(QWidget* parent)
@@ -54,9 +56,13 @@ void TMemo::refreshView()
     setPlainText(shown);
     refreshing_ = false;
     // The caret follows the lines as they are added, so the last one (the
-    // product formula of a report) is in view.
+    // product formula of a report) is in view; the empty line after its
+    // break takes no line of the view until the user types there.
     moveCursor(QTextCursor::End);
     ensureCursorVisible();
+    QScrollBar* bar = verticalScrollBar();
+    if (bar->value() > 0 && bar->value() == bar->maximum())
+        bar->setValue(bar->value() - 1);
 }
 
 void TMemo::showEvent(QShowEvent* event)
