@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +22,26 @@ QList<QByteArray> linesOf(const TStrings& list)
         lines << QByteArray(s.data(), qsizetype(s.size()));
     }
     return lines;
+}
+
+// Runs work in a child process that may write only 3 bytes to a file, as on
+// a full disk: past them a write fails, or, when killed, the child dies there
+// as a save killed midway. Returns the child's wait status.
+int onFullDisk(bool killed, const std::function<int()>& work)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        signal(SIGXFSZ, killed ? SIG_DFL : SIG_IGN);
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        const rlimit limit{3, 3};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        _exit(work());
+    }
+    int status = -1;
+    if (child < 0 || waitpid(child, &status, 0) != child)
+        return -1;
+    return status;
 }
 
 std::string_view view(const QByteArray& bytes)
@@ -260,8 +281,8 @@ void TestLists::saveThatFallsShortKeepsTheOldFile_data()
 {
     QTest::addColumn<int>("size");
     QTest::addColumn<bool>("oldFile");
-    // A few bytes stay in QSaveFile's buffer until the very end; a large
-    // file fails while it is written.
+    // A few bytes fail at the first write past the limit; a large file
+    // fails partway through its writes.
     QTest::newRow("few bytes over an old file") << 6 << true;
     QTest::newRow("few bytes, no file before") << 6 << false;
     QTest::newRow("over 16 KiB over an old file") << 65718 << true;
@@ -278,27 +299,19 @@ void TestLists::saveThatFallsShortKeepsTheOldFile()
     if (oldFile)
         QVERIFY(writeBytes(name, old));
 
-    // The disk fills up after 3 bytes: a child process with a file size limit.
-    const pid_t child = fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{3, 3};
-        setrlimit(RLIMIT_FSIZE, &limit);
+    const int status = onFullDisk(false, [size] {
         TStrings list;
         for (int written = 0; written < size; written += 4)
             list.Add("ab");
         try {
             list.SaveToFile(Sjis("素数.dll"));
         } catch (const EWriteError& e) {
-            _exit(e.Message() == Sjis("ストリームへの書き込みエラー") ? 0 : 3);
+            return e.Message() == Sjis("ストリームへの書き込みエラー") ? 0 : 3;
         } catch (...) {
-            _exit(2);
+            return 2;
         }
-        _exit(1);
-    }
-    int status = 0;
-    QCOMPARE(waitpid(child, &status, 0), child);
+        return 1;
+    });
     QVERIFY(WIFEXITED(status));
     QCOMPARE(WEXITSTATUS(status), 0); // 1: reported success, 2: wrong error
 
@@ -368,22 +381,13 @@ void TestLists::saveTakesOverALeftOverTemporaryFile()
     const QStringList clean = dir.entries();
     QCOMPARE(clean, QStringList{"12.txt"});
 
-    const pid_t child = fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        // Stopped for good while it writes: the disk is full at byte 3.
-        signal(SIGXFSZ, SIG_DFL);
-        const rlimit noCore{0, 0};
-        setrlimit(RLIMIT_CORE, &noCore);
-        const rlimit limit{3, 3};
-        setrlimit(RLIMIT_FSIZE, &limit);
+    // Stopped for good while it writes.
+    const int status = onFullDisk(true, [] {
         TStrings big;
         big.Add("a longer report");
         big.SaveToFile("12.txt");
-        _exit(0);
-    }
-    int status = 0;
-    QCOMPARE(waitpid(child, &status, 0), child);
+        return 0;
+    });
     QVERIFY(WIFSIGNALED(status));
     QCOMPARE(dir.entries().size(), 2); // 12.txt and what the killed save left
     QCOMPARE(readBytes("12.txt"), QByteArray("2 ) 12\r\n"));
