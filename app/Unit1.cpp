@@ -15,7 +15,9 @@ TForm1::TForm1(QWidget* parent)
                       QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")});
     font.setPixelSize(16);
     setFont(font);
-    // Qt's own menus (the fields' right-click menus) in the same font.
+    // The message boxes and Qt's own menus (the fields' right-click menus)
+    // in the same font: they are windows of their own and inherit none.
+    QApplication::setFont(font, "QMessageBox");
     QApplication::setFont(font, "QMenu");
 
     Memo1 = new TMemo(this);

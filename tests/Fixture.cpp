@@ -91,6 +91,7 @@ QList<SeenBox> answerBoxes(const std::function<void()>& action)
             s.buttonIcons = s.buttonIcons || !b->icon().isNull();
         }
         s.geometry = box->geometry();
+        s.font = box->font();
         seen << s;
         box->buttons().value(0)->click();
     });

@@ -5,6 +5,7 @@
 #include "SysUtils.h"
 
 #include <QByteArray>
+#include <QFont>
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -71,6 +72,7 @@ struct SeenBox {
     QStringList buttons;
     bool buttonIcons = false; // whether any button shows an icon
     QRect geometry;
+    QFont font;
 };
 
 // Runs the action, answering every modal box that opens with its first

@@ -23,9 +23,10 @@ start() {
   xdotool windowactivate --sync "$win" >/dev/null 2>&1
 }
 
-# Clicks at a point of the window's client area, in 96-dpi pixels.
-scale=1
-click_at() { xdotool mousemove --window "$win" $(($1 * scale)) $(($2 * scale)) mousedown 1 mouseup 1; }
+# Clicks at a point of the window's client area, in 96-dpi pixels; scale is
+# QT_SCALE_FACTOR in thousandths.
+scale=1000
+click_at() { xdotool mousemove --window "$win" $(($1 * scale / 1000)) $(($2 * scale / 1000)) mousedown 1 mouseup 1; }
 type_input() {
   click_at 296 16                       # the input field
   xdotool key --clearmodifiers ctrl+a BackSpace
@@ -35,12 +36,14 @@ press() { click_at 317 252; }            # 因数分解
 quit() { click_at 405 252; }             # 終り
 
 # The message box captioned with the program name: waits for it, answers it.
+# An optional check runs on the box's id first; the box is answered anyway.
 answer_box() {
-  local box
+  local box seen=0
   box="$(timeout 20 xdotool search --sync --onlyvisible --name '^Project1$' | head -n 1)"
   [ -n "$box" ] || return 1
+  [ $# -eq 0 ] || "$@" "$box" || seen=1
   xdotool windowactivate --sync "$box" key Return
-  for _ in $(seq 100); do xdotool search --onlyvisible --name '^Project1$' >/dev/null || return 0; sleep 0.05; done
+  for _ in $(seq 100); do xdotool search --onlyvisible --name '^Project1$' >/dev/null || return $seen; sleep 0.05; done
   return 1
 }
 
@@ -54,18 +57,32 @@ check "client area is 449 x 274" '[ "$w" = 449 ] && [ "$h" = 274 ]'
 hints="$(xprop -id "$win" WM_NORMAL_HINTS)"
 check "cannot be resized (minimum = maximum size)" \
   'grep -q "minimum size: 449 by 274" <<<"$hints" && grep -q "maximum size: 449 by 274" <<<"$hints"'
-# The whole window, frame included, is centred: twice its centre's offset
-# from the screen's is at most 1 pixel each way (the window manager frames it
-# after it is mapped, and the program centres it again then).
-frame_centred() {
-  local x y left right top bottom sw sh
-  read -r x y < <(xwininfo -id "$win" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x, y}')
-  read -r left right top bottom < <(xprop -id "$win" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-  read -r sw sh < <(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
-  local dx=$(( 2 * (x - left) + left + 449 + right - sw )) dy=$(( 2 * (y - top) + top + 274 + bottom - sh ))
-  [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ]
+# Whether a window, frame included, is centred on the screen: its frame's
+# centre is at most half a pixel from the screen's each way, and at most half
+# a pixel of the scaled layout when scaled, where a position is a whole one.
+# When the frame is wider or taller than the screen, its top-left corner is
+# on the screen instead. The window manager frames a window after it is
+# mapped and the program centres it again then: this waits for it.
+centred() {
+  local id="$1" limit=$(((scale + 999) / 1000)) x y w h left right top bottom dx dy
+  for _ in $(seq 100); do
+    read -r x y w h < <(xwininfo -id "$id" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4}
+      /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')
+    read -r left right top bottom < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    if [ -n "$bottom" ]; then
+      # twice the offset of the frame's centre from the screen's
+      dx=$(( 2 * (x - left) + left + w + right - screen_w )) dy=$(( 2 * (y - top) + top + h + bottom - screen_h ))
+      if [ $((left + w + right)) -gt "$screen_w" ]; then dx=$(( x - left >= 0 && x - left <= limit ? 0 : 99 )); fi
+      if [ $((top + h + bottom)) -gt "$screen_h" ]; then dy=$(( y - top >= 0 && y - top <= limit ? 0 : 99 )); fi
+      if [ "${dx#-}" -le "$limit" ] && [ "${dy#-}" -le "$limit" ]; then return 0; fi
+    fi
+    sleep 0.05
+  done
+  echo "  frame at $((x - left)),$((y - top)), $((left + w + right)) x $((top + h + bottom)): off $dx/2, $dy/2"
+  return 1
 }
-check "centred on the desktop, frame included" 'for _ in $(seq 100); do frame_centred && break; sleep 0.05; done; frame_centred'
+read -r screen_w screen_h < <(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
+check "centred on the desktop, frame included" 'centred "$win"'
 
 # Inputs and their reports, as files of Shift-JIS lines with CR LF.
 reports=(
@@ -127,7 +144,7 @@ check "nothing is written at exit" '[ -z "$(ls -A "$work")" ]'
 # At twice the pixel density the window keeps its layout at twice the size.
 rm -rf "${work:?}"/*
 export QT_SCALE_FACTOR=2
-scale=2
+scale=2000
 start
 read -r w h < <(xwininfo -id "$win" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
 check "at scale 2 the client area is 898 x 548" '[ "$w" = 898 ] && [ "$h" = 548 ]'
@@ -138,6 +155,29 @@ sleep 0.3
 import -window "$win" "$artefacts/window@2x.png"
 quit
 wait "$app"
+
+# Every box opens centred on the screen, frame included, while both cores
+# are kept busy: under load the window manager is still framing a box when
+# the program first looks for its frame. Short and long texts, the empty
+# input's message and the error box, at three scales.
+busy=()
+for _ in $(seq "$(nproc)"); do yes >/dev/null & busy+=($!); done
+long_word="$(printf 'x%.0s' $(seq 300))"
+for factor in 1 1.5 2; do
+  export QT_SCALE_FACTOR="$factor"
+  scale="$(awk -v f="$factor" 'BEGIN {print f * 1000}')"
+  rm -rf "${work:?}"/*
+  start
+  check "at scale $factor the window is centred under load" 'centred "$win"'
+  for input in abc 4294967296 -5 1111111111111111111111111111111111111111 "$long_word" ""; do
+    type_input "$input"
+    press
+    check "at scale $factor the box for '${input:0:12}' is centred under load" 'answer_box centred'
+  done
+  quit
+  wait "$app"
+done
+kill "${busy[@]}"
 unset QT_SCALE_FACTOR
 
 finish

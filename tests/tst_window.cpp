@@ -19,6 +19,14 @@ protected:
     void refreshView() override { throw std::bad_alloc(); }
 };
 
+// Whether a box shows its text in the window's typeface, at its size.
+bool inWindowFont(const QFont& font, const QWidget& window)
+{
+    const QFontInfo shown(font), wanted(window.font());
+    return shown.family() == wanted.family() && shown.pixelSize() == wanted.pixelSize()
+        && font.families() == window.font().families();
+}
+
 // Whether a window, frame included, sits in the middle of the screen.
 bool centred(const QRect& frame, const QScreen* screen)
 {
@@ -293,11 +301,13 @@ void TestWindow::errorBox()
     QCOMPARE(boxes[0].buttons, QStringList{"OK"});
     QVERIFY(!boxes[0].buttonIcons);
     QVERIFY(centred(boxes[0].geometry, form.screen()));
+    QVERIFY(inWindowFont(boxes[0].font, form));
     QVERIFY(form.isVisible()); // the program goes on
 }
 
 void TestWindow::showMessageBox()
 {
+    const TForm1 form;
     const QList<SeenBox> boxes = answerBoxes([] { ShowMessage(Sjis("既に実行しました")); });
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].title, Application->Title());
@@ -306,6 +316,7 @@ void TestWindow::showMessageBox()
     QCOMPARE(boxes[0].buttons, QStringList{"OK"});
     QVERIFY(!boxes[0].buttonIcons);
     QVERIFY(centred(boxes[0].geometry, QGuiApplication::primaryScreen()));
+    QVERIFY(inWindowFont(boxes[0].font, form));
 }
 
 void TestWindow::longMessageIsCutInTheBox()

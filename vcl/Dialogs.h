@@ -27,6 +27,7 @@ QString TitleFromFileName(const QString& fileName);
 // TitleFromFileName of this program: "Project1".
 const QString& ApplicationTitle();
 
-// Moves a window, frame included, to the middle of its screen; where the
-// window manager adds the frame only later, once more when it is known.
+// Moves a window, frame included, to the middle of its screen: before it is
+// shown as far as its size is known, and on X11 once more when the window
+// manager states the size of the frame it adds.
 void CentreOnScreen(QWidget* window);
