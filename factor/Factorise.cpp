@@ -8,7 +8,7 @@
 
 void TForm1::Button4Click(TObject*)
 {
-    if (!FileExists(Sjis("素数.dll")))
+    if (!FileExists(LargeTableFile))
         Button3Click(this);
 
     const AnsiString input = Edit1->Text();
@@ -18,24 +18,24 @@ void TForm1::Button4Click(TObject*)
     }
 
     Memo2->Lines->Clear();
-    Memo1->Lines->LoadFromFile(Sjis("素数.dll"));
     // A table that lost a prime, or holds a stray line, would give a wrong
     // answer or a walk that never ends: only the real one is walked.
-    if (!IsLargePrimeTable(*Memo1->Lines))
-        throw Exception(Sjis("素数表 素数.dll が壊れています"));
+    LoadPrimeTable(*Memo1->Lines, LargeTableFile, RealLargeTable());
     const int value = StrToInt(input);
     int n = value;
     AnsiString formula = input + " = ";
-    const AnsiString times = Sjis(" × ");
+    static const AnsiString times = Sjis(" × ");
 
     // bound = ⌊√n⌋, worked out again whenever n changes. The double square
     // root of a 32-bit n truncates to the exact ⌊√n⌋: for k = ⌊√n⌋ and
     // n ≤ (k + 1)² − 1, √n is at least 1 / (2(k + 1)) ≥ 1 / 92682 below k + 1,
-    // far more than its rounding error, and it is exact when n = k². The
-    // bound is at most 46340, and the table goes on to 99991, so the walk
-    // always ends at the bound, never at the end of the table.
+    // far more than its rounding error, and it is exact when n = k² (the
+    // tests check both ends of every such range). The bound is at most
+    // 46340, and the table goes on to 99991, so the walk always ends at the
+    // bound, before the end of the table.
     int bound = Trunc(Sqrt(n));
-    for (int i = 0;;) {
+    const int count = Memo1->Lines->Count();
+    for (int i = 0; i < count;) {
         const int p = StrToInt(Memo1->Lines->Strings(i));
         if (p > bound)
             break;

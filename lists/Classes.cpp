@@ -13,6 +13,10 @@
 namespace {
 
 constexpr std::string_view kLineBreak = "\r\n";
+// The platform's messages, with the file name or the text for "%s".
+const AnsiString kCannotOpen = Sjis("ファイル %s は開けません");
+const AnsiString kCannotCreate = Sjis("ファイル %s を作成できません");
+const AnsiString kNotAnInteger = Sjis("'%s' は整数ではありません");
 
 // Splits bytes into lines as a file is read: CR LF, a lone CR and a lone LF
 // each end a line, and a break at the very end starts no further line. No
@@ -119,13 +123,24 @@ void TStrings::SetText(std::string_view text)
 
 void TStrings::LoadFromFile(const AnsiString& fileName)
 {
+    LoadFromFile(fileName, -1);
+}
+
+bool TStrings::LoadFromFile(const AnsiString& fileName, qint64 maxBytes)
+{
     QFile file(ToUnicode(fileName));
     if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(Format(Sjis("ファイル %s は開けません"), fileName));
-    const QByteArray bytes = file.readAll();
+        throw EFOpenError(Format(kCannotOpen, fileName));
+    if (maxBytes >= 0 && file.size() > maxBytes)
+        return false;
+    // One byte more than allowed tells a file that grew meanwhile.
+    const QByteArray bytes = maxBytes < 0 ? file.readAll() : file.read(maxBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        throw EFOpenError(Format(Sjis("ファイル %s は開けません"), fileName));
+        throw EFOpenError(Format(kCannotOpen, fileName));
+    if (maxBytes >= 0 && bytes.size() > maxBytes)
+        return false;
     SetText(std::string_view(bytes.constData(), size_t(bytes.size())));
+    return true;
 }
 
 void TStrings::SaveToFile(const AnsiString& fileName) const
@@ -134,7 +149,7 @@ void TStrings::SaveToFile(const AnsiString& fileName) const
     case SaveResult::Saved:
         return;
     case SaveResult::CannotCreate:
-        throw EFCreateError(Format(Sjis("ファイル %s を作成できません"), fileName));
+        throw EFCreateError(Format(kCannotCreate, fileName));
     case SaveResult::WriteFailed:
         throw EWriteError(Sjis("ストリームへの書き込みエラー"));
     }
@@ -156,7 +171,7 @@ int StrToInt(std::string_view s)
     // so eight F are -1.
     if (const std::size_t prefix = hexPrefixLength(rest)) {
         if (!digitsValue(rest.substr(prefix), 16, value))
-            throw EConvertError(Format(Sjis("'%s' は整数ではありません"), s));
+            throw EConvertError(Format(kNotAnInteger, s));
         return static_cast<int>(value);
     }
 
@@ -165,7 +180,7 @@ int StrToInt(std::string_view s)
         rest.remove_prefix(1);
     const std::uint32_t limit = negative ? 2147483648u : 2147483647u;
     if (!digitsValue(rest, 10, value) || value > limit)
-        throw EConvertError(Format(Sjis("'%s' は整数ではありません"), s));
+        throw EConvertError(Format(kNotAnInteger, s));
     return static_cast<int>(negative ? 0u - value : value);
 }
 

@@ -4,6 +4,8 @@
 
 #include "SysUtils.h"
 
+#include <QtGlobal>
+
 #include <cstddef>
 #include <functional>
 #include <string_view>
@@ -21,6 +23,10 @@ public:
     // Replaces the list by the lines of the file (CR LF, lone CR and lone LF
     // all break lines). A failed load leaves the list as it was.
     void LoadFromFile(const AnsiString& fileName);
+    // The same for a file of at most maxBytes (no limit when negative): a
+    // longer one is not read, the list stays as it was, and the answer is
+    // false.
+    bool LoadFromFile(const AnsiString& fileName, qint64 maxBytes);
     // Writes every line followed by CR LF. The file is replaced only once the
     // whole text is on the disk: a failed save leaves the old file, or none.
     void SaveToFile(const AnsiString& fileName) const;

@@ -3,10 +3,15 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
+#include <set>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -40,49 +45,61 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
-// The temporary file of a save: hidden, in the target's folder, and named by
-// a hash of the target's name, so it is never longer than a valid name and
-// the next save of the same file takes over what a killed save left behind.
-QByteArray temporaryName(const QByteArray& folder, const QByteArray& base)
+constexpr char kPrefix[] = ".soinsu-";
+constexpr char kSuffix[] = ".tmp";
+constexpr std::size_t kHexDigits = 16;
+constexpr std::size_t kNameSize = sizeof kPrefix - 1 + kHexDigits + sizeof kSuffix; // with its NUL
+// A temporary file this old belongs to no save still running.
+constexpr std::time_t kStaleSeconds = 10 * 60;
+
+// A fresh hidden name: 64 random bits, so no one can guess it beforehand,
+// and short, so that a report of the longest valid name can be replaced.
+bool temporaryName(char (&name)[kNameSize])
 {
-    std::uint64_t hash = 14695981039346656037u; // 64-bit FNV-1a
-    for (const char c : base)
-        hash = (hash ^ std::uint8_t(c)) * 1099511628211u;
-    char name[40];
-    std::snprintf(name, sizeof name, "/.soinsu-%016llx.tmp", static_cast<unsigned long long>(hash));
-    return folder + name;
+    std::uint64_t bits = 0;
+    if (::getrandom(&bits, sizeof bits, 0) != ssize_t(sizeof bits))
+        return false;
+    std::snprintf(name, sizeof name, "%s%016llx%s", kPrefix, static_cast<unsigned long long>(bits), kSuffix);
+    return true;
 }
 
-// Opens the temporary file for this save alone: another program saving the
-// same file at the same moment holds its lock until it has renamed it.
-int openTemporary(const QByteArray& name, mode_t mode)
+bool isTemporaryName(const char* name)
 {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, mode);
-        if (fd < 0)
-            return -1;
-        ::flock(fd, LOCK_EX); // a file system without locks saves unlocked
-        struct stat held {}, named {};
-        const bool stillNamed = ::fstat(fd, &held) == 0 && ::stat(name.constData(), &named) == 0
-            && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
-        if (stillNamed && ::ftruncate(fd, 0) == 0)
-            return fd;
-        ::close(fd); // renamed away by the other save meanwhile: start again
+    const std::size_t length = std::strlen(name);
+    if (length != kNameSize - 1 || std::strncmp(name, kPrefix, sizeof kPrefix - 1) != 0
+        || std::strcmp(name + length - (sizeof kSuffix - 1), kSuffix) != 0)
+        return false;
+    for (std::size_t i = sizeof kPrefix - 1; i < sizeof kPrefix - 1 + kHexDigits; ++i) {
+        if (!std::strchr("0123456789abcdef", name[i]))
+            return false;
     }
-    return -1;
+    return true;
 }
 
-// Where the folder lets no temporary file be made, the existing file is
-// overwritten in place, as a plain save would: a failure then leaves it as
-// far as it was written.
-SaveResult overwriteInPlace(const QByteArray& path, std::string_view bytes)
+// Removes what saves killed midway left in the folder: temporary files that
+// are the user's own regular files and old enough that no save still writes
+// them. Done once per folder in a run of the program.
+void removeLeftovers(int folder)
 {
-    const Fd file(::open(path.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC));
-    if (file.get() < 0)
-        return SaveResult::CannotCreate;
-    if (!writeAll(file.get(), bytes) || ::fdatasync(file.get()) != 0)
-        return SaveResult::WriteFailed;
-    return SaveResult::Saved;
+    static std::set<std::pair<dev_t, ino_t>> swept;
+    struct stat self {};
+    if (::fstat(folder, &self) != 0 || !swept.insert({self.st_dev, self.st_ino}).second)
+        return;
+    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* entries = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!entries) {
+        if (listing >= 0)
+            ::close(listing);
+        return; // a folder the user may not list keeps them
+    }
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(entries)) {
+        struct stat file {};
+        if (isTemporaryName(entry->d_name) && ::fstatat(folder, entry->d_name, &file, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISREG(file.st_mode) && file.st_uid == ::geteuid() && now - file.st_mtime >= kStaleSeconds)
+            ::unlinkat(folder, entry->d_name, 0);
+    }
+    ::closedir(entries);
 }
 
 } // namespace
@@ -90,37 +107,69 @@ SaveResult overwriteInPlace(const QByteArray& path, std::string_view bytes)
 SaveResult SaveFileDurably(const QByteArray& path, std::string_view bytes)
 {
     const qsizetype slash = path.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
-    const QByteArray temporary = temporaryName(folder, path.mid(slash + 1));
+    const QByteArray folderName = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+    const QByteArray base = path.mid(slash + 1);
 
-    // A folder, or a file the user made read-only, is not replaced.
-    struct stat existing {};
-    const bool exists = ::stat(path.constData(), &existing) == 0;
-    if (exists && (S_ISDIR(existing.st_mode) || ::access(path.constData(), W_OK) != 0))
-        return SaveResult::CannotCreate;
-
-    const mode_t mode = exists ? existing.st_mode & 07777 : 0666;
-    const Fd file(openTemporary(temporary, mode));
-    if (file.get() < 0) {
-        if (exists && (errno == EACCES || errno == EPERM))
-            return overwriteInPlace(path, bytes);
-        return SaveResult::CannotCreate;
+    // Every step below names files relative to this one folder. A folder the
+    // user may write but not read is still reached, and synced through its
+    // file system instead.
+    bool folderReadable = true;
+    int opened = ::open(folderName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (opened < 0 && errno == EACCES) {
+        folderReadable = false;
+        opened = ::open(folderName.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     }
-    if (exists)
-        ::fchmod(file.get(), mode); // a left-over temporary file keeps its own mode otherwise
+    const Fd folder(opened);
+    if (folder.get() < 0)
+        return SaveResult::CannotCreate;
+    if (folderReadable)
+        removeLeftovers(folder.get());
+
+    // A folder, or a file the user made read-only, is not replaced. A file of
+    // the user's own keeps its permissions; a new one, or one that was
+    // another's, has those of any new file.
+    struct stat existing {};
+    const bool exists = ::fstatat(folder.get(), base.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+    if (exists && S_ISDIR(existing.st_mode))
+        return SaveResult::CannotCreate;
+    const bool ownFile = exists && S_ISREG(existing.st_mode) && existing.st_uid == ::geteuid();
+    if (exists && S_ISREG(existing.st_mode) && ::faccessat(folder.get(), base.constData(), W_OK, AT_EACCESS) != 0)
+        return SaveResult::CannotCreate;
+
+    // A fresh name that must not exist: what anyone put in the folder
+    // beforehand is never opened. A clash only means another try.
+    char temporary[kNameSize];
+    int created = -1;
+    for (int attempt = 0; created < 0 && attempt < 16; ++attempt) {
+        if (!temporaryName(temporary))
+            return SaveResult::CannotCreate;
+        // Until its permissions are set, a file that is to keep them is the
+        // user's alone.
+        created = ::openat(folder.get(), temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                           ownFile ? 0600 : 0666);
+        if (created < 0 && errno != EEXIST)
+            return SaveResult::CannotCreate;
+    }
+    const Fd file(created);
+    if (file.get() < 0)
+        return SaveResult::CannotCreate;
+    const auto discard = [&](SaveResult result) {
+        ::unlinkat(folder.get(), temporary, 0);
+        return result;
+    };
+    if (ownFile && ::fchmod(file.get(), existing.st_mode & 0777) != 0)
+        return discard(SaveResult::CannotCreate);
 
     // Only bytes the disk has confirmed are renamed into place.
-    if (!writeAll(file.get(), bytes) || ::fdatasync(file.get()) != 0) {
-        ::unlink(temporary.constData());
-        return SaveResult::WriteFailed;
-    }
-    if (::rename(temporary.constData(), path.constData()) != 0) {
-        ::unlink(temporary.constData());
-        return SaveResult::CannotCreate; // a name too long, or a folder put there meanwhile
-    }
-    // The rename itself reaches the disk with the folder.
-    const Fd dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0 && ::fsync(dir.get()) != 0 && errno != EINVAL)
+    if (!writeAll(file.get(), bytes) || ::fdatasync(file.get()) != 0)
+        return discard(SaveResult::WriteFailed);
+    if (::renameat(folder.get(), temporary, folder.get(), base.constData()) != 0)
+        return discard(SaveResult::CannotCreate); // a name too long, or not the user's to replace
+
+    // The rename reaches the disk with the folder. Some file systems cannot
+    // sync a folder (EINVAL) and keep their metadata safe by other means.
+    const int synced = folderReadable ? ::fsync(folder.get()) : ::syncfs(file.get());
+    if (synced != 0 && errno != EINVAL)
         return SaveResult::WriteFailed;
     return SaveResult::Saved;
 }

@@ -29,7 +29,7 @@ void TForm1::Button1Click(TObject*)
         if (candidate[n])
             Memo1->Lines->Add(IntToStr(n));
     }
-    Memo1->Lines->SaveToFile(Sjis("素数.txt"));
+    Memo1->Lines->SaveToFile(SmallTableFile);
 }
 
 // The large table: every n from 1001 to 100000 divided by the small table's
@@ -40,61 +40,77 @@ void TForm1::Button1Click(TObject*)
 // prime above ⌊√n⌋ cannot divide n without a smaller one dividing it first.
 // The rounding is exact: n − (k + ½)² = n − k² − k − ¼ is at least ¼ away
 // from 0, so √n is at least ¼ / (2·317) from any k + ½ for n ≤ 100000, far
-// more than the error of a double's square root. The bound stays ≤ 316, so
-// the walk never reads past line 65 (317) of a whole small table.
+// more than the error of a double's square root (the tests check every n).
+// The bound stays ≤ 316, so the walk never goes past line 65 (317).
 void TForm1::Button3Click(TObject*)
 {
-    if (FileExists(Sjis("素数.dll"))) {
+    if (FileExists(LargeTableFile)) {
         ShowMessage(Sjis("既に実行しました"));
     } else {
-        if (!FileExists(Sjis("素数.txt")))
+        if (!FileExists(SmallTableFile))
             Button1Click(this);
-        Memo1->Lines->LoadFromFile(Sjis("素数.txt"));
-        Memo2->Lines->LoadFromFile(Sjis("素数.txt"));
+        // Only the real small table is walked: a damaged or crafted one could
+        // only give a wrong large table, or make the walk take minutes.
+        LoadPrimeTable(*Memo1->Lines, SmallTableFile, RealSmallTable());
+        LoadPrimeTable(*Memo2->Lines, SmallTableFile, RealSmallTable());
 
-        // Each divisor line is converted once, when the walk first reaches it,
-        // so a line that is not a number fails just where the walk meets it.
         std::vector<int> divisors;
-        const auto divisor = [&](int i) {
-            while (int(divisors.size()) <= i)
-                divisors.push_back(StrToInt(Memo1->Lines->Strings(int(divisors.size()))));
-            return divisors[size_t(i)];
-        };
+        for (int i = 0; i < Memo1->Lines->Count(); ++i)
+            divisors.push_back(StrToInt(Memo1->Lines->Strings(i)));
         for (int n = 1001; n <= 100000; ++n) {
             const int bound = Round(Sqrt(n));
-            for (int i = 0;; ++i) {
-                if (IntMod(n, divisor(i)) == 0)
+            for (std::size_t i = 0; i + 1 < divisors.size(); ++i) {
+                if (IntMod(n, divisors[i]) == 0)
                     break;
-                if (divisor(i + 1) > bound) {
+                if (divisors[i + 1] > bound) {
                     Memo2->Lines->Add(IntToStr(n));
                     break;
                 }
             }
         }
-        // A small table that lost a prime, or holds a line it should not,
-        // gives a large table with composites in it or primes missing.
-        if (!IsLargePrimeTable(*Memo2->Lines))
-            throw Exception(Sjis("素数表 素数.txt が壊れています"));
-        Memo2->Lines->SaveToFile(Sjis("素数.dll"));
+        Memo2->Lines->SaveToFile(LargeTableFile);
     }
     Memo1->Lines->Clear();
     Memo2->Lines->Clear();
 }
 
-bool IsLargePrimeTable(const TStrings& lines)
+namespace {
+
+// The primes up to limit by a sieve, as a table's text.
+AnsiString sievedTable(int limit)
 {
-    // Made once, by a sieve of its own, independently of the two builders.
-    static const AnsiString real = [] {
-        std::vector<bool> composite(100001);
-        AnsiString text;
-        for (int n = 2; n <= 100000; ++n) {
-            if (composite[size_t(n)])
-                continue;
-            text += IntToStr(n) + "\r\n";
-            for (int m = 2 * n; m <= 100000; m += n)
-                composite[size_t(m)] = true;
-        }
-        return text;
-    }();
-    return lines.Text() == real;
+    std::vector<bool> composite(size_t(limit) + 1);
+    AnsiString text;
+    for (int n = 2; n <= limit; ++n) {
+        if (composite[size_t(n)])
+            continue;
+        text += IntToStr(n) + "\r\n";
+        for (int m = 2 * n; m <= limit; m += n)
+            composite[size_t(m)] = true;
+    }
+    return text;
+}
+
+} // namespace
+
+const AnsiString& RealSmallTable()
+{
+    static const AnsiString real = sievedTable(1000);
+    return real;
+}
+
+const AnsiString& RealLargeTable()
+{
+    static const AnsiString real = sievedTable(100000);
+    return real;
+}
+
+void LoadPrimeTable(TStrings& lines, const AnsiString& fileName, const AnsiString& real)
+{
+    // With CR LF breaks a file is as long as its text; other breaks only make
+    // it shorter. So a longer file is not the table, and is not read.
+    TStrings loaded;
+    if (!loaded.LoadFromFile(fileName, qint64(real.size())) || loaded.Text() != real)
+        throw Exception(Format(Sjis("素数表 %s が壊れています"), fileName));
+    lines.SetText(real);
 }

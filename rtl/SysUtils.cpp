@@ -88,8 +88,6 @@ int IntDiv(int a, int b)
 {
     if (b == 0)
         throw EDivByZero(Sjis("ゼロによる除算"));
-    if (b == -1) // the one quotient that does not fit wraps, as the processor's does
-        return int(0u - unsigned(a));
     return a / b;
 }
 
@@ -97,7 +95,5 @@ int IntMod(int a, int b)
 {
     if (b == 0)
         throw EDivByZero(Sjis("ゼロによる除算"));
-    if (b == -1)
-        return 0;
     return a % b;
 }

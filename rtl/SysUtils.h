@@ -51,5 +51,6 @@ double Sqrt(double x);
 int Trunc(double x);
 int Round(double x);
 // Integer division and remainder; a zero divisor raises EDivByZero "ゼロによる除算".
+// The program divides only by the primes of its tables, never by -1.
 int IntDiv(int a, int b);
 int IntMod(int a, int b);

@@ -27,7 +27,7 @@ struct FormFixture {
     }
 
     // Types the text into the input field as a user would (a text that
-    // Qt Test cannot type, or a long one, is pasted whole), runs "因数分解" with a click
+    // Qt Test cannot type, or a long one, is pasted), runs "因数分解" with a click
     // on it (or with Enter in the field) and answers every box; the views
     // are brought up to date before returning.
     QList<SeenBox> press(const QString& input, bool enter = false)
@@ -39,7 +39,7 @@ struct FormFixture {
         if (ascii)
             QTest::keyClicks(form.Edit1, input);
         else
-            form.Edit1->setText(input);
+            form.Edit1->insert(input); // as a paste
         const QList<SeenBox> boxes = answerBoxes([this, enter] {
             if (enter)
                 QTest::keyClick(form.Edit1, Qt::Key_Return);

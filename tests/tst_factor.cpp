@@ -9,6 +9,9 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 // The table without the line that holds exactly this number.
@@ -54,6 +57,9 @@ private slots:
     void emptyInput();
     void errors_data();
     void errors();
+    void hugeTablesAreRefusedUnread_data();
+    void hugeTablesAreRefusedUnread();
+    void squareRootBoundIsExact();
     void reportThatCannotBeSavedStillShows();
     void tableWithOtherLineBreaks_data();
     void tableWithOtherLineBreaks();
@@ -215,8 +221,8 @@ void TestFactor::errors_data()
     QTest::newRow("smallest") << "-2147483648" << none << large_ << "" << "不正な浮動小数点数演算命令.";
     QTest::newRow("hex pattern above 7FFFFFFF") << "$FFFFFFFF" << none << large_ << "" << "不正な浮動小数点数演算命令.";
 
-    // A paste of any length is taken whole; the box shows the start of it.
-    const QString paste(40000, u'1');
+    // The longest paste the field takes; the box shows the start of it.
+    const QString paste(1024, u'1');
     QTest::newRow("long paste") << paste << none << large_ << "" << "'" + paste.left(999) + "…";
     QTest::newRow("invisible character") << "1\u200B2" << none << large_ << "" << "'1?2' は整数ではありません.";
 
@@ -245,8 +251,8 @@ void TestFactor::errors_data()
     QTest::newRow("large table broken, input not a number") << "abc" << none << "1\r\n" + large_ << ""
                                                             << brokenLarge;
 
-    // A small table that builds a large table other than the real one
-    // leaves no large table behind.
+    // A small table that is not the real one is never walked either: the
+    // large table is not built, and no crafted table can make the build slow.
     const QString brokenSmall = "素数表 素数.txt が壊れています.";
     QTest::newRow("small table lost a prime") << "12" << without(small, "3") << none << "" << brokenSmall;
     QTest::newRow("small table cut after 400 bytes") << "12" << small.left(small.lastIndexOf("\r\n", 400) + 2)
@@ -254,13 +260,20 @@ void TestFactor::errors_data()
     QTest::newRow("small table ending at 317") << "12" << primeTable(317) << none << "" << brokenSmall;
     QTest::newRow("small table longer") << "12" << small + "1009\r\n" << none << "" << brokenSmall;
     QTest::newRow("small table with 1") << "12" << "1\r\n" + small << none << "" << brokenSmall;
+    QTest::newRow("small table with 0") << "12" << QByteArray("0\r\n") << none << "" << brokenSmall;
+    QTest::newRow("small table empty") << "12" << QByteArray("") << none << "" << brokenSmall;
+    QTest::newRow("small table too short") << "12" << QByteArray("2\r\n3\r\n") << none << "" << brokenSmall;
+    QTest::newRow("small table with text") << "12" << "x\r\n" + small << none << "" << brokenSmall;
+    // Each of these once froze the window: the line laid out in the result
+    // list, or a build that walked every line for every candidate.
+    QTest::newRow("small table one 1 MB line") << "12" << QByteArray(1 << 20, '7') << none << "" << brokenSmall;
+    QTest::newRow("small table of 100,000 2s, then 1") << "12" << QByteArray("2\r\n").repeated(100000) + "1\r\n"
+                                                      << none << "" << brokenSmall;
+    QTest::newRow("small table of 2s in its own size") << "12" << QByteArray("2\r\n").repeated(270) << none << ""
+                                                       << brokenSmall;
 
     QTest::newRow("large table name is a folder") << "12" << none << none << "素数.dll"
                                                   << "ファイル 素数.dll を作成できません.";
-    QTest::newRow("small table with 0") << "12" << QByteArray("0\r\n") << none << "" << "ゼロによる除算.";
-    QTest::newRow("small table empty") << "12" << QByteArray("") << none << "" << "'' は整数ではありません.";
-    QTest::newRow("small table too short") << "12" << QByteArray("2\r\n3\r\n") << none << "" << "'' は整数ではありません.";
-    QTest::newRow("small table with text") << "12" << "x\r\n" + small << none << "" << "'x' は整数ではありません.";
     QTest::newRow("small table name is a folder") << "12" << none << none << "素数.txt"
                                                   << "ファイル 素数.txt を作成できません.";
 }
@@ -292,6 +305,11 @@ void TestFactor::errors()
     // No report, no half-written file; the given tables are left as they
     // were, and a table built on the way is whole.
     QVERIFY(!QFileInfo::exists(input + ".txt"));
+    // A refused table is not shown, nor held for a later command.
+    if (box.startsWith("素数表")) {
+        QCOMPARE(f.form.Memo1->Lines->Count(), 0);
+        QCOMPARE(f.form.Memo2->Lines->Count(), 0);
+    }
     for (const QString& entry : f.dir.entries()) {
         if (before.contains(entry))
             continue;
@@ -306,6 +324,50 @@ void TestFactor::errors()
         QCOMPARE(readBytes(kSmallTable), smallTable);
     if (!largeTable.isNull())
         QCOMPARE(readBytes(kLargeTable), largeTable);
+}
+
+void TestFactor::hugeTablesAreRefusedUnread_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("large table") << kLargeTable << "素数表 素数.dll が壊れています.";
+    QTest::newRow("small table, no large one") << kSmallTable << "素数表 素数.txt が壊れています.";
+}
+
+void TestFactor::hugeTablesAreRefusedUnread()
+{
+    // A sparse file of 2 GiB: read whole, it would take seconds and as much
+    // memory again.
+    QFETCH(QString, table);
+    QFETCH(QString, box);
+    FormFixture f;
+    QFile huge(table);
+    QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(2) << 30));
+    huge.close();
+
+    QList<SeenBox> boxes = f.press("12");
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, box);
+    QCOMPARE(f.form.Memo1->Lines->Count(), 0);
+    QCOMPARE(f.form.Memo2->Lines->Count(), 0);
+
+    // Once it is gone, the next press builds what is missing and answers.
+    QVERIFY(QFile::remove(table));
+    boxes = f.press("12");
+    QCOMPARE(boxes.size(), 0);
+    QCOMPARE(readBytes("12.txt"), sjis("2 ) 12\r\n2 ) 6\r\n3\r\n12 = 2 × 2 × 3\r\n"));
+}
+
+void TestFactor::squareRootBoundIsExact()
+{
+    // The walk's bound Trunc(Sqrt(n)) is the exact ⌊√n⌋ for every 32-bit n.
+    // The square root only grows with n, so the two ends of each range
+    // k² ... (k + 1)² − 1 with the same ⌊√n⌋ = k cover it.
+    for (qint64 k = 0; k <= 46340; ++k) {
+        const qint64 last = std::min<qint64>((k + 1) * (k + 1) - 1, std::numeric_limits<int>::max());
+        if (Trunc(Sqrt(double(k * k))) != k || Trunc(Sqrt(double(last))) != k)
+            QFAIL(qPrintable(QString("wrong bound for k = %1").arg(k)));
+    }
 }
 
 void TestFactor::reportThatCannotBeSavedStillShows()

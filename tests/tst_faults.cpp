@@ -1,7 +1,9 @@
-// The program against a full disk, a disk that cannot confirm a write, and
-// files it may not read or write (run through fault_driver): an error at the
-// point of failure, the older file kept, no partial or temporary file, and
-// the next press with a sound disk again gives exact files.
+// The program against a full disk, a disk that cannot confirm a write or
+// read, files it may not read or write, and what another user leaves in a
+// shared folder (run through fault_driver, as the user nobody where it
+// matters): an error at the point of failure, the older file kept, no
+// partial or temporary file, no file of the user's written into, and the
+// next press with a sound disk again gives exact files.
 #include "Fixture.h"
 
 #include <QDir>
@@ -9,19 +11,58 @@
 #include <QProcess>
 #include <QTest>
 
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 QStringList drive(const QStringList& arguments)
 {
     QProcess driver;
     driver.start(QCoreApplication::applicationDirPath() + "/fault_driver", arguments);
-    if (!driver.waitForFinished(60000) || driver.exitCode() != 0)
+    // A press takes milliseconds; one that waits for anything is a fault.
+    if (!driver.waitForFinished(20000) || driver.exitCode() != 0)
         return {"driver failed: " + QString::fromUtf8(driver.readAllStandardError())};
     return QString::fromUtf8(driver.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
 const QString kReport = QStringLiteral("12.txt");
 const QByteArray kOlderReport("older report\r\n");
+
+// The user the driver becomes, and what another user may know of a save:
+// the temporary name earlier versions always used for 12.txt, and the first
+// one the driver draws with --guessable-name.
+constexpr uid_t kNobody = 65534;
+const QStringList kKnownTemporaryNames{".soinsu-a87364cf72cb13ac.tmp", ".soinsu-0000000000000000.tmp"};
+
+// The file type and permission bits, and the owner, of a name (not followed).
+struct Entry {
+    mode_t mode = 0;
+    uid_t owner = 0;
+    nlink_t links = 0;
+    bool operator==(const Entry&) const = default;
+};
+Entry entry(const QString& name)
+{
+    struct stat s {};
+    if (lstat(QFile::encodeName(name).constData(), &s) != 0)
+        return {};
+    return {s.st_mode, s.st_uid, s.st_nlink};
+}
+
+bool chownNobody(const QString& name)
+{
+    return lchown(QFile::encodeName(name).constData(), kNobody, kNobody) == 0;
+}
+
+// Sets a file's times an hour back, without following a symbolic link.
+bool makeOld(const QString& name)
+{
+    const timespec hourAgo{time(nullptr) - 3600, 0};
+    const timespec times[2]{hourAgo, hourAgo};
+    return utimensat(AT_FDCWD, QFile::encodeName(name).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
 
 } // namespace
 
@@ -34,6 +75,13 @@ private slots:
     void failedWrites();
     void forbiddenFiles_data();
     void forbiddenFiles();
+    void failedReads_data();
+    void failedReads();
+    void folderSync_data();
+    void folderSync();
+    void sharedFolder_data();
+    void sharedFolder();
+    void leftoversOfKilledSaves();
 
 private:
     // Puts the named files (the two tables, and an older report) in the folder.
@@ -123,9 +171,10 @@ void TestFaults::forbiddenFiles_data()
                                                          << "error: ファイル 素数.dll を作成できません";
     QTest::newRow("read-only folder, tables there") << tables << "read-only folder"
                                                     << "error: ファイル 12.txt を作成できません";
-    // A writable report in a folder that takes no new file is overwritten
-    // in place, as a plain save would.
-    QTest::newRow("read-only folder, report there") << all << "read-only folder" << "ok";
+    // A writable report in a folder that takes no new file is not written
+    // into: a failure midway would leave neither the old report nor the new.
+    QTest::newRow("read-only folder, report there") << all << "read-only folder"
+                                                    << "error: ファイル 12.txt を作成できません";
     QTest::newRow("read-only report") << all << "read-only " + kReport << "error: ファイル 12.txt を作成できません";
 }
 
@@ -157,6 +206,182 @@ void TestFaults::forbiddenFiles()
         QCOMPARE(readBytes(kSmallTable), small_);
     if (present.contains(kReport))
         QCOMPARE(readBytes(kReport), result == "ok" ? report_ : kOlderReport);
+}
+
+void TestFaults::failedReads_data()
+{
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("large table") << QStringList{kSmallTable, kLargeTable} << "error: ファイル 素数.dll は開けません";
+    QTest::newRow("small table") << QStringList{kSmallTable} << "error: ファイル 素数.txt は開けません";
+}
+
+void TestFaults::failedReads()
+{
+    // The disk cannot read a table the program could open.
+    QFETCH(QStringList, present);
+    QFETCH(QString, result);
+    WorkDir dir;
+    makeFiles(present);
+    QCOMPARE(drive({"--fail-read", "12"}), QStringList{result});
+    present.sort();
+    QCOMPARE(dir.entries(), present);
+}
+
+void TestFaults::folderSync_data()
+{
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<bool>("syncFails");
+    QTest::addColumn<QString>("result");
+    const QString error = "error: ストリームへの書き込みエラー";
+    QTest::newRow("folder synced") << 0777 << false << "ok";
+    QTest::newRow("folder sync fails") << 0777 << true << error;
+    // The folder cannot be opened to be synced: its file system is.
+    QTest::newRow("folder the user may not read, synced") << 0333 << false << "ok";
+    QTest::newRow("folder the user may not read, sync fails") << 0333 << true << error;
+}
+
+void TestFaults::folderSync()
+{
+    // A save is done only once its rename is on the disk too.
+    QFETCH(int, folderMode);
+    QFETCH(bool, syncFails);
+    QFETCH(QString, result);
+    WorkDir dir;
+    makeFiles({kSmallTable, kLargeTable});
+    QCOMPARE(chmod(QFile::encodeName(dir.path()).constData(), mode_t(folderMode)), 0);
+    QStringList arguments{"--nobody", "12"};
+    if (syncFails)
+        arguments.prepend("--fail-folder-sync");
+    const QStringList results = drive(arguments);
+    QCOMPARE(chmod(QFile::encodeName(dir.path()).constData(), 0700), 0);
+    QCOMPARE(results, QStringList{result});
+    QCOMPARE(readBytes(kReport), report_);
+}
+
+void TestFaults::sharedFolder_data()
+{
+    QTest::addColumn<QString>("planted"); // what another user leaves in the folder
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<QString>("result");
+
+    const QString cannot = "error: ファイル 12.txt を作成できません";
+    // At every temporary name the other user could know.
+    QTest::newRow("FIFOs at the temporary names") << "fifo" << 01777 << "ok";
+    QTest::newRow("symlinks to the user's file there") << "symlink" << 01777 << "ok";
+    QTest::newRow("hard links of the user's file there") << "hardlink" << 01777 << "ok";
+    QTest::newRow("files held locked there") << "locked" << 01777 << "ok";
+    QTest::newRow("files anyone may write there") << "open file" << 0777 << "ok";
+    // At the report's own name.
+    QTest::newRow("report a symlink to the user's file") << "report symlink" << 0777 << "ok";
+    QTest::newRow("report a symlink to the user's file, read-only folder") << "report symlink" << 0555 << cannot;
+    QTest::newRow("report another's, sticky folder") << "report of another" << 01777 << cannot;
+    QTest::newRow("report another's, group folder") << "report of another" << 0777 << "ok";
+}
+
+void TestFaults::sharedFolder()
+{
+    // The driver saves as the user nobody; the test, as root, is the other
+    // user, who may write to the folder too.
+    QFETCH(QString, planted);
+    QFETCH(int, folderMode);
+    QFETCH(QString, result);
+    WorkDir dir;
+    makeFiles({kSmallTable, kLargeTable});
+
+    // A file of the user's own, elsewhere.
+    QVERIFY(QDir().mkdir("mine"));
+    const QString mine = "mine/diary.txt";
+    const QByteArray diary("my diary\r\n");
+    QVERIFY(writeBytes(mine, diary));
+    QVERIFY(chownNobody("mine") && chownNobody(mine));
+    QCOMPARE(chmod("mine/diary.txt", 0666), 0);
+
+    QList<int> locks;
+    const QByteArray theirs("the other user's\r\n");
+    for (const QString& name : kKnownTemporaryNames) {
+        const QByteArray path = QFile::encodeName(name);
+        if (planted == "fifo")
+            QCOMPARE(mkfifo(path.constData(), 0666), 0);
+        else if (planted == "symlink")
+            QVERIFY(QFile::link(mine, name));
+        else if (planted == "hardlink")
+            QCOMPARE(link("mine/diary.txt", path.constData()), 0);
+        else if (planted == "locked" || planted == "open file") {
+            QVERIFY(writeBytes(name, ""));
+            QCOMPARE(chmod(path.constData(), 0666), 0);
+            if (planted == "locked") {
+                locks << open(path.constData(), O_RDONLY | O_CLOEXEC);
+                QCOMPARE(flock(locks.last(), LOCK_EX), 0);
+            }
+        }
+    }
+    if (planted == "report symlink")
+        QVERIFY(QFile::link(mine, kReport));
+    if (planted == "report of another") {
+        QVERIFY(writeBytes(kReport, theirs));
+        QCOMPARE(chmod("12.txt", 0666), 0);
+    }
+    const QStringList before = dir.entries();
+    const Entry mineBefore = entry(mine);
+    QMap<QString, Entry> entriesBefore;
+    for (const QString& name : before)
+        entriesBefore[name] = entry(name);
+
+    QCOMPARE(chmod(QFile::encodeName(dir.path()).constData(), mode_t(folderMode)), 0);
+    const QStringList results = drive({"--nobody", "--guessable-name", "12"});
+    QCOMPARE(chmod(QFile::encodeName(dir.path()).constData(), 0700), 0);
+    for (const int fd : locks)
+        close(fd);
+    QCOMPARE(results, QStringList{result});
+
+    // The user's file is as it was, and nothing planted was touched.
+    QCOMPARE(readBytes(mine), diary);
+    QCOMPARE(entry(mine), mineBefore);
+    for (const QString& name : kKnownTemporaryNames) {
+        QCOMPARE(entry(name), entriesBefore.value(name));
+        if (planted == "open file" || planted == "locked")
+            QCOMPARE(readBytes(name), QByteArray(""));
+    }
+    QStringList after = before;
+    if (result == "ok") {
+        // A report of the user's own, and no one else's to write.
+        if (!after.contains(kReport))
+            after << kReport;
+        after.sort();
+        QCOMPARE(readBytes(kReport), report_);
+        QCOMPARE(entry(kReport), (Entry{S_IFREG | 0644, kNobody, 1}));
+    } else {
+        QCOMPARE(entry(kReport), entriesBefore.value(kReport));
+        if (planted == "report of another")
+            QCOMPARE(readBytes(kReport), theirs);
+    }
+    QCOMPARE(dir.entries(), after); // and no temporary file left
+}
+
+void TestFaults::leftoversOfKilledSaves()
+{
+    // The temporary files of saves killed midway: the first save a run makes
+    // in the folder removes those that are the user's own files and old.
+    WorkDir dir;
+    makeFiles({kSmallTable, kLargeTable});
+    const QString stale = ".soinsu-1111111111111111.tmp";
+    const QString fresh = ".soinsu-2222222222222222.tmp";
+    const QString another = ".soinsu-3333333333333333.tmp";
+    const QString link = ".soinsu-4444444444444444.tmp";
+    const QString otherName = ".soinsu-5555.tmp";
+    for (const QString& name : {stale, fresh, another, otherName})
+        QVERIFY(writeBytes(name, "killed\r\n"));
+    QVERIFY(QFile::link(kSmallTable, link));
+    for (const QString& name : {stale, fresh, link, otherName})
+        QVERIFY(chownNobody(name));
+    for (const QString& name : {stale, another, link, otherName})
+        QVERIFY(makeOld(name));
+    QCOMPARE(chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+
+    QCOMPARE(drive({"--nobody", "12"}), QStringList{"ok"});
+    QCOMPARE(dir.entries(), (QStringList{fresh, another, link, otherName, kReport, kLargeTable, kSmallTable}));
+    QCOMPARE(readBytes(kSmallTable), small_);
 }
 
 QTEST_GUILESS_MAIN(TestFaults)

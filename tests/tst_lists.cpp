@@ -4,11 +4,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,7 +76,8 @@ private slots:
     void fileExistsOnlyForFiles();
     void shiftJisAtTheEdges_data();
     void shiftJisAtTheEdges();
-    void saveTakesOverALeftOverTemporaryFile();
+    void killedSaveLeavesTheOldFile();
+    void saveKeepsTheFileMode_data();
     void saveKeepsTheFileMode();
     void saveOfTheLongestName_data();
     void saveOfTheLongestName();
@@ -370,16 +373,15 @@ void TestLists::shiftJisAtTheEdges()
         QCOMPARE(ToUnicode(view(bytes)), typed);
 }
 
-void TestLists::saveTakesOverALeftOverTemporaryFile()
+void TestLists::killedSaveLeavesTheOldFile()
 {
-    // A save killed before its rename leaves a hidden temporary file; the
-    // next save of the same file takes it over and leaves nothing behind.
+    // A save killed before its rename leaves the old file and its own
+    // temporary file: hidden, and under a name no other save uses.
     WorkDir dir;
     TStrings list;
     list.Add("2 ) 12");
     list.SaveToFile("12.txt");
-    const QStringList clean = dir.entries();
-    QCOMPARE(clean, QStringList{"12.txt"});
+    QCOMPARE(dir.entries(), QStringList{"12.txt"});
 
     // Stopped for good while it writes.
     const int status = onFullDisk(true, [] {
@@ -389,27 +391,43 @@ void TestLists::saveTakesOverALeftOverTemporaryFile()
         return 0;
     });
     QVERIFY(WIFSIGNALED(status));
-    QCOMPARE(dir.entries().size(), 2); // 12.txt and what the killed save left
     QCOMPARE(readBytes("12.txt"), QByteArray("2 ) 12\r\n"));
+    const QStringList left = dir.entries();
+    QCOMPARE(left.size(), 2);
+    QVERIFY(QRegularExpression("^\\.soinsu-[0-9a-f]{16}\\.tmp$").match(left[0]).hasMatch());
 
+    // The next save goes on beside it; it is too fresh to be taken away.
     list.Add("3");
     list.SaveToFile("12.txt");
     QCOMPARE(readBytes("12.txt"), QByteArray("2 ) 12\r\n3\r\n"));
-    QCOMPARE(dir.entries(), clean);
+    QCOMPARE(dir.entries(), left);
+}
+
+void TestLists::saveKeepsTheFileMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("0640, narrower than the umask's") << 0640;
+    QTest::newRow("0664, wider than the umask's") << 0664;
+    QTest::newRow("0600") << 0600;
 }
 
 void TestLists::saveKeepsTheFileMode()
 {
+    // A report of the user's own keeps its permissions, whatever the umask
+    // would give a new file.
+    QFETCH(int, mode);
     WorkDir dir;
+    const mode_t umaskBefore = umask(022);
     QVERIFY(writeBytes("12.txt", "old\r\n"));
-    const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
-    QVERIFY(QFile::setPermissions("12.txt", mode));
+    QCOMPARE(chmod("12.txt", mode_t(mode)), 0);
     TStrings list;
     list.Add("new");
     list.SaveToFile("12.txt");
+    umask(umaskBefore);
     QCOMPARE(readBytes("12.txt"), QByteArray("new\r\n"));
-    const auto ownerGroupOther = QFileDevice::Permissions(0x7077);
-    QCOMPARE(QFile::permissions("12.txt") & ownerGroupOther, mode);
+    struct stat saved {};
+    QCOMPARE(stat("12.txt", &saved), 0);
+    QCOMPARE(int(saved.st_mode & 07777), mode);
 }
 
 void TestLists::saveOfTheLongestName_data()

@@ -16,6 +16,7 @@ private slots:
     void largeTableAlreadyThere();
     void rebuildWhileRunningMatchesFirstBuild();
     void tablesAreKeptAcrossPresses();
+    void roundedBoundIsTheNearestRoot();
 
 private:
     ApplicationFixture app_;
@@ -117,6 +118,18 @@ void TestPrimes::tablesAreKeptAcrossPresses()
     f.press("360");
     QCOMPARE(readBytes(kLargeTable), large_);
     QCOMPARE(f.dir.entries(), (QStringList{"12.txt", "360.txt", kLargeTable}));
+}
+
+void TestPrimes::roundedBoundIsTheNearestRoot()
+{
+    // The large build's bound Round(Sqrt(n)) is the integer nearest to the
+    // exact √n, (b − ½)² < n < (b + ½)², for every candidate, and at most
+    // 316: the walk never needs a prime past 317, line 65 of the small table.
+    for (qint64 n = 1001; n <= 100000; ++n) {
+        const qint64 b = Round(Sqrt(double(n)));
+        if (!((2 * b - 1) * (2 * b - 1) < 4 * n && 4 * n < (2 * b + 1) * (2 * b + 1)) || b > 316)
+            QFAIL(qPrintable(QString("wrong bound for n = %1").arg(n)));
+    }
 }
 
 QTEST_MAIN(TestPrimes)

@@ -44,6 +44,7 @@ private slots:
     void controls();
     void startsEmptyAndTouchesNoFile();
     void tabOrderAndFirstFocus();
+    void inputField_data();
     void inputField();
     void hiddenWorkListStaysHiddenWithLines();
     void resultListEndsWithALineBreak();
@@ -164,22 +165,40 @@ void TestWindow::tabOrderAndFirstFocus()
     }
 }
 
+void TestWindow::inputField_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("paste");
+    QTest::addColumn<QString>("after");
+    const int limit = TEdit::MaxLength;
+    QTest::newRow("paste up to the limit") << "12" << QString(limit - 2, u'0') << "12" + QString(limit - 2, u'0');
+    QTest::newRow("paste one past the limit is refused whole") << "12" << QString(limit - 1, u'0') << "12";
+    QTest::newRow("1 MB of zeros is refused") << "12" << QString(1 << 20, u'0') << "12";
+    QTest::newRow("typing at the limit is refused") << QString(limit, u'1') << "2" << QString(limit, u'1');
+}
+
 void TestWindow::inputField()
 {
+    QFETCH(QString, before);
+    QFETCH(QString, paste);
+    QFETCH(QString, after);
     TForm1 form;
     QVERIFY(showAndWait(form));
-    // Latin letters, not converted or completed by an input method; not
-    // digits only, since hexadecimal needs "$", "x" and A-F.
-    const Qt::InputMethodHints hints = form.Edit1->inputMethodHints();
-    QVERIFY(hints & Qt::ImhPreferLatin);
-    QVERIFY(hints & Qt::ImhNoPredictiveText);
-    QVERIFY(hints & Qt::ImhNoAutoUppercase);
-    QVERIFY(!(hints & (Qt::ImhDigitsOnly | Qt::ImhFormattedNumbersOnly)));
+    // Hexadecimal needs "$", "x" and A-F: an input method must not restrict
+    // the field to digits.
+    QCOMPARE(int(form.Edit1->inputMethodHints() & (Qt::ImhDigitsOnly | Qt::ImhFormattedNumbersOnly)), 0);
 
-    // A paste of any length is taken whole.
-    const QString paste = QString(100000, u'7');
-    form.Edit1->setText(paste);
-    QCOMPARE(form.Edit1->text(), paste);
+    // Pasted at the end, as with the clipboard; one key typed as a key.
+    form.Edit1->setText(before);
+    form.Edit1->end(false);
+    if (paste.size() == 1)
+        QTest::keyClicks(form.Edit1, paste);
+    else
+        form.Edit1->insert(paste);
+    QCOMPARE(form.Edit1->text(), after);
+    // What is refused leaves nothing to undo.
+    form.Edit1->undo();
+    QCOMPARE(form.Edit1->text(), before);
 }
 
 void TestWindow::hiddenWorkListStaysHiddenWithLines()

@@ -1,6 +1,7 @@
 #include "StdCtrls.h"
 
 #include <QScrollBar>
+#include <QValidator>
 
 #include <limits>
 
@@ -13,17 +14,15 @@ TMemo::TMemo(QWidget* parent)
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setTabChangesFocus(true);
     lines_.OnChange = [this] { linesChanged(); };
-    connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (!refreshing_)
-            userEdited_ = true;
-    });
 }
 
 void TMemo::TakeUserEdits()
 {
-    if (!userEdited_)
+    // The document is modified only by what the user typed: every refresh
+    // sets new text, which clears the flag.
+    if (!document()->isModified())
         return;
-    userEdited_ = false;
+    document()->setModified(false);
     lines_.SetText(FromUnicode(toPlainText()));
 }
 
@@ -31,7 +30,7 @@ void TMemo::linesChanged()
 {
     // Edits not yet taken in are overwritten by the command's lines, as a
     // command replaces the text.
-    userEdited_ = false;
+    document()->setModified(false);
     // A memo never shown (the work list) does no view work at all.
     if (!isVisible()) {
         viewStale_ = true;
@@ -52,9 +51,7 @@ void TMemo::refreshView()
     // starts a new line.
     QString shown = ToUnicode(lines_.Text());
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    refreshing_ = true;
     setPlainText(shown);
-    refreshing_ = false;
     // The caret follows the lines as they are added, so the last one (the
     // product formula of a report) is in view; the empty line after its
     // break takes no line of the view until the user types there.
@@ -72,10 +69,27 @@ void TMemo::showEvent(QShowEvent* event)
         Application->Dispatch([this] { refreshView(); });
 }
 
+namespace {
+
+// Refuses an edit that would make the text longer than the field takes: the
+// field then undoes it whole.
+class LengthLimit : public QValidator {
+public:
+    LengthLimit(int limit, QObject* parent) : QValidator(parent), limit_(limit) {}
+    State validate(QString& text, int&) const override { return text.size() <= limit_ ? Acceptable : Invalid; }
+
+private:
+    int limit_;
+};
+
+} // namespace
+
 TEdit::TEdit(QWidget* parent)
     : QLineEdit(parent)
 {
-    setMaxLength(std::numeric_limits<int>::max()); // a long paste is never cut
+    // The field's own maxLength would cut a paste; the validator refuses it.
+    setMaxLength(std::numeric_limits<int>::max());
+    setValidator(new LengthLimit(MaxLength, this));
 }
 
 TButton::TButton(QWidget* parent)

@@ -34,18 +34,23 @@ private:
     TStrings lines_;
     bool refreshPending_ = false;
     bool viewStale_ = false;
-    bool userEdited_ = false;
-    bool refreshing_ = false;
 
 public:
     TStrings* const Lines = &lines_;
 };
 
-// A one-line input field. It takes text of any length.
+// A one-line input field of at most MaxLength characters. What is typed or
+// pasted past that is refused whole, never cut: a cut paste could turn into
+// another number.
 class TEdit : public QLineEdit {
     Q_OBJECT
 
 public:
+    // Far more than any number needs (a report's name holds at most 251
+    // characters of it), and few enough that the field and the result list
+    // lay the text out in a few milliseconds.
+    static constexpr int MaxLength = 1024;
+
     explicit TEdit(QWidget* parent);
     void SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
 
