@@ -22,8 +22,10 @@ struct FormFixture {
 
     FormFixture()
     {
+        // Recorded as the running test's failure: a window never shown
+        // tests nothing.
         if (!showAndWait(form))
-            qWarning("the window was not exposed");
+            QTest::qFail("the window was not exposed", __FILE__, __LINE__);
     }
 
     // Types the text into the input field as a user would (a text that

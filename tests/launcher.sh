@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# The launcher's choice of working folder: the documents folder of
+# user-dirs.dirs with its name kept byte for byte, a relative one ignored,
+# ~/Documents where none is set, and no HOME refused with nothing created.
+# The program it starts is stood in for by one that notes its folder.
+# usage: launcher.sh SOINSU (the configured launcher)
+set -uo pipefail
+. "$(dirname "$0")/lib.sh"
+
+root="$(mktemp -d)"
+trap 'rm -rf "$root"' EXIT
+mkdir -p "$root/bin" "$root/libexec/soinsu"
+cp "$1" "$root/bin/soinsu"
+chmod +x "$root/bin/soinsu"
+printf '#!/bin/sh\npwd -P >"$SOINSU_FOLDER_SEEN"\n' >"$root/libexec/soinsu/Project1"
+chmod +x "$root/libexec/soinsu/Project1"
+export SOINSU_FOLDER_SEEN="$root/seen"
+
+# Starts the launcher with a fresh home whose user-dirs.dirs holds the
+# line given (none when empty), from an empty folder; prints the folder the
+# program was started in.
+folder_for() {
+  local home="$root/home"
+  rm -rf "$home" "$root/cwd" "$SOINSU_FOLDER_SEEN"
+  mkdir -p "$home/.config" "$root/cwd"
+  [ -z "$1" ] || printf '%s\n' "$1" >"$home/.config/user-dirs.dirs"
+  (cd "$root/cwd" && HOME="$home" XDG_CONFIG_HOME= "$root/bin/soinsu") && cat "$SOINSU_FOLDER_SEEN"
+}
+expect() { # NAME LINE FOLDER (under the home)
+  local seen
+  seen="$(folder_for "$2")"
+  if [ "$seen" = "$root/home/$3/素因数分解" ] && [ -z "$(ls -A "$root/cwd")" ]; then
+    pass "$1"
+  else
+    fail "$1: started in '$seen'"
+  fi
+}
+
+expect "no user-dirs.dirs: ~/Documents" "" "Documents"
+expect "a Japanese desktop's folder" 'XDG_DOCUMENTS_DIR="$HOME/ドキュメント"' "ドキュメント"
+expect "two blanks in a row are kept" 'XDG_DOCUMENTS_DIR="$HOME/My  Docs"' "My  Docs"
+expect "an escaped backslash is one backslash" 'XDG_DOCUMENTS_DIR="$HOME/a\\cb"' 'a\cb'
+expect "an escaped quote and dollar are kept" 'XDG_DOCUMENTS_DIR="$HOME/\"$x\""' '"$x"'
+mkdir -p "$root/home/DocX"
+expect "a star is a star" 'XDG_DOCUMENTS_DIR="$HOME/Doc*"' 'Doc*'
+expect "bytes that are not UTF-8 are kept" "$(printf 'XDG_DOCUMENTS_DIR="$HOME/\351t\351"')" "$(printf '\351t\351')"
+expect "the last line wins" "$(printf 'XDG_DOCUMENTS_DIR="$HOME/first"\nXDG_DOCUMENTS_DIR="$HOME/second"')" "second"
+expect "a relative folder is ignored" 'XDG_DOCUMENTS_DIR="docs"' "Documents"
+expect "a folder unquoted is ignored" 'XDG_DOCUMENTS_DIR=$HOME/docs' "Documents"
+expect "the home folder itself means ~/Documents" 'XDG_DOCUMENTS_DIR="$HOME/"' "Documents"
+expect "an absolute folder" "XDG_DOCUMENTS_DIR=\"$root/home/elsewhere\"" "elsewhere"
+
+# XDG_CONFIG_HOME, where set to a folder, holds user-dirs.dirs.
+mkdir -p "$root/config"
+echo 'XDG_DOCUMENTS_DIR="$HOME/from config"' >"$root/config/user-dirs.dirs"
+rm -f "$SOINSU_FOLDER_SEEN"
+(cd "$root" && HOME="$root/home" XDG_CONFIG_HOME="$root/config" "$root/bin/soinsu")
+check "XDG_CONFIG_HOME is read" '[ "$(cat "$SOINSU_FOLDER_SEEN")" = "$root/home/from config/素因数分解" ]'
+
+# Without a home there is no documents folder: a message, and nothing made.
+for home in unset "" relative; do
+  rm -f "$SOINSU_FOLDER_SEEN"
+  rm -rf "$root/cwd" && mkdir "$root/cwd"
+  if [ "$home" = unset ]; then
+    message="$(cd "$root/cwd" && env -u HOME "$root/bin/soinsu" 2>&1)"
+  else
+    message="$(cd "$root/cwd" && HOME="$home" "$root/bin/soinsu" 2>&1)"
+  fi
+  status=$?
+  check "HOME ${home:-empty}: refused with a message, nothing made" \
+    '[ "$status" -ne 0 ] && grep -q "HOME" <<<"$message" && [ ! -e "$SOINSU_FOLDER_SEEN" ] && [ -z "$(ls -A "$root/cwd")" ] && [ ! -e /Documents ]'
+done
+
+finish
