@@ -1,6 +1,8 @@
 // The presses a user makes, on the real window offscreen: the first press in
 // an empty folder (both tables built, then the report), a later press on the
-// longest walk, and the two table operations alone.
+// longest walk, and the two table operations alone. Then the worst the
+// window can be given: tables that are damaged, crafted or huge, the longest
+// input, a 10 MB paste; each must leave the window responsive within 1 s.
 #include "Unit1.h"
 
 #include <QApplication>
@@ -67,10 +69,72 @@ void LoadLargeTable(benchmark::State& state)
         form->Memo1->Lines->LoadFromFile(Sjis("素数.dll"));
 }
 
+// A press that ends in an error box, up to the box: the handler's work and
+// the repaint of what it left on screen.
+void pressUntilTheBox(const QString& input)
+{
+    form->Edit1->setText(input);
+    try {
+        form->Button4Click(form);
+    } catch (const Exception&) {
+    }
+    QApplication::processEvents();
+}
+
+enum Hostile { OneMegabyteLine, CraftedSmallTable, SparseLargeTable };
+
+void HostileTable(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        clearFolder();
+        QFile table(QString::fromUtf8(state.range(0) == SparseLargeTable ? "素数.dll" : "素数.txt"));
+        table.open(QIODevice::WriteOnly);
+        if (state.range(0) == OneMegabyteLine)
+            table.write(QByteArray(1 << 20, '7'));
+        else if (state.range(0) == CraftedSmallTable)
+            table.write(QByteArray("2\r\n").repeated(100000) + "1\r\n");
+        else
+            table.resize(qint64(2) << 30);
+        table.close();
+        state.ResumeTiming();
+        pressUntilTheBox(QStringLiteral("12"));
+    }
+    clearFolder();
+}
+
+void LongestInput(benchmark::State& state)
+{
+    // 1,024 characters, zeros then 12: too long a name for its report.
+    clearFolder();
+    press("12");
+    const QString input = QString(1022, u'0') + "12";
+    for (auto _ : state)
+        pressUntilTheBox(input);
+}
+
+void TenMegabytePaste(benchmark::State& state)
+{
+    const QString paste(10 << 20, u'0');
+    for (auto _ : state) {
+        form->Edit1->clear();
+        form->Edit1->insert(paste);
+        QApplication::processEvents();
+    }
+}
+
 BENCHMARK(ColdPress)->Unit(benchmark::kMicrosecond);
 BENCHMARK(WarmPress)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LargeTableBuild)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LoadLargeTable)->Unit(benchmark::kMicrosecond);
+BENCHMARK(HostileTable)
+    ->Unit(benchmark::kMillisecond)
+    ->ArgName("table")
+    ->Arg(OneMegabyteLine)
+    ->Arg(CraftedSmallTable)
+    ->Arg(SparseLargeTable);
+BENCHMARK(LongestInput)->Unit(benchmark::kMillisecond);
+BENCHMARK(TenMegabytePaste)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -3,7 +3,6 @@
 #include <QScrollBar>
 #include <QValidator>
 
-#include <limits>
 
 TMemo::TMemo(QWidget* parent)
     : QPlainTextEdit(parent)
@@ -87,8 +86,11 @@ private:
 TEdit::TEdit(QWidget* parent)
     : QLineEdit(parent)
 {
-    // The field's own maxLength would cut a paste; the validator refuses it.
-    setMaxLength(std::numeric_limits<int>::max());
+    // The field's own limit alone would cut a paste; one character past it
+    // tells the validator that the paste was too long, and it is undone. The
+    // limit also keeps a huge paste cheap: the field keeps one undo step for
+    // every character it takes in.
+    setMaxLength(MaxLength + 1);
     setValidator(new LengthLimit(MaxLength, this));
 }
 
