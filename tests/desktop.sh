@@ -11,8 +11,7 @@ deb="$1"
 
 root="$(mktemp -d)"
 home="$(mktemp -d)"
-openbox >/dev/null 2>&1 &
-wm=$!
+start_window_manager
 trap 'kill $wm 2>/dev/null; rm -rf "$root" "$home"' EXIT
 dpkg-deb -x "$deb" "$root"
 export HOME="$home" PATH="$root/usr/bin:$PATH" XDG_DATA_DIRS="$root/usr/share:/usr/share"

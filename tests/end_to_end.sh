@@ -8,9 +8,7 @@ program="$1"
 artefacts="$2"
 mkdir -p "$artefacts"
 
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 0.5
+start_window_manager
 
 work="$(mktemp -d)"
 trap 'kill $wm 2>/dev/null; rm -rf "$work"' EXIT

@@ -13,3 +13,14 @@ finish() {
   echo "$passed passed, $failed failed"
   [ "$failed" -eq 0 ]
 }
+# Starts openbox and waits until it manages windows: a window mapped while
+# it is still starting may never be managed. Sets wm to its process id.
+start_window_manager() {
+  openbox >/dev/null 2>&1 &
+  wm=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    sleep 0.1
+  done
+  return 1
+}

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# The Debian package as a distribution would take it: built by
-# scripts/package, accepted by lintian (no error, no warning), holding its
-# files, stripped and hardened, and its version the one CMake holds.
+# The Debian packages as a distribution would take them: built by
+# scripts/package from the sources alone, source and binary accepted by
+# lintian (no error, no warning), the unit suites run in the build, the
+# binary holding its files, stripped and hardened, its dependencies and
+# manual pages as a Debian system wants them, and its version the one CMake
+# holds, released no later than its commit.
 # usage: package.sh SOURCE_DIR
 set -uo pipefail
 top="$1"
@@ -11,16 +14,28 @@ deb="$("$top/scripts/package" | tail -n 1)"
 check "scripts/package builds a package" '[ -f "$deb" ]'
 [ -f "$deb" ] || { finish; exit 1; }
 
-lintian_out="$(lintian --pedantic -I --fail-on error,warning "$deb" 2>/dev/null)"
+out="$(dirname "$deb")"
+version="$(sed -n 's/^project(Soinsu VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists.txt")"
+dsc="$out/soinsu_$version.dsc"
+tarball="$out/soinsu_$version.tar.xz"
+check "the source package (.dsc and tarball) is beside it" '[ -f "$dsc" ] && [ -f "$tarball" ]'
+listing="$(tar -tJf "$tarball")"
+check "the source tarball holds the sources alone" \
+  '! grep -qE "^soinsu-$version/(build|run|\.git|obj-[^/]*)/|CMakeCache|\.o\$" <<<"$listing" &&
+   grep -q "^soinsu-$version/debian/tests/control\$" <<<"$listing"'
+check "the build ran the unit suites" 'grep -q "100% tests passed, 0 tests failed out of" "$out/build.log"'
+
+lintian_out="$(lintian --pedantic -I -E --display-experimental --fail-on error,warning \
+  "$out/soinsu_${version}_"*.changes 2>/dev/null)"
 status=$?
 [ -z "$lintian_out" ] || echo "$lintian_out"
-check "lintian --pedantic -I reports no error or warning" '[ "$status" -eq 0 ]'
+check "lintian --pedantic on the source and binary packages: no error or warning" '[ "$status" -eq 0 ]'
 
 root="$(mktemp -d)"
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
 for file in usr/bin/soinsu usr/libexec/soinsu/Project1 usr/share/doc/soinsu/copyright \
-  usr/share/doc/soinsu/changelog.gz usr/share/man/man1/soinsu.1.gz \
+  usr/share/doc/soinsu/changelog.gz usr/share/man/man1/soinsu.1.gz usr/share/man/ja/man1/soinsu.1.gz \
   usr/share/applications/org.soinsu.Soinsu.desktop usr/share/metainfo/org.soinsu.Soinsu.metainfo.xml \
   usr/share/icons/hicolor/scalable/apps/org.soinsu.Soinsu.svg usr/share/icons/hicolor/48x48/apps/org.soinsu.Soinsu.png; do
   check "package holds /$file" '[ -s "$root/$file" ]'
@@ -30,16 +45,28 @@ check "the program is stripped" 'file "$program" | grep -q ", stripped"'
 check "the program is linked with BIND_NOW" 'readelf -d "$program" | grep "BIND_NOW" >/dev/null'
 check "the program has the stack protector" 'readelf --dyn-syms -W "$program" | grep "__stack_chk_fail" >/dev/null'
 check "the program has _FORTIFY_SOURCE checks" 'readelf --dyn-syms -W "$program" | grep "_chk@" >/dev/null'
+copyright="$root/usr/share/doc/soinsu/copyright"
 check "the copyright file is machine-readable and MIT" \
-  'head -n 1 "$root/usr/share/doc/soinsu/copyright" | grep -q "copyright-format/1.0" &&
-   grep -q "^License: MIT" "$root/usr/share/doc/soinsu/copyright"'
+  'head -n 1 "$copyright" | grep -q "copyright-format/1.0" && grep -q "^License: MIT" "$copyright"'
+check "the copyright file gives the metainfo's licence, FSFAP" \
+  'grep -A2 "^Files: dist/org.soinsu.Soinsu.metainfo.xml.in" "$copyright" | grep -q "^License: FSFAP" &&
+   grep -q "<metadata_license>FSFAP</metadata_license>" "$top/dist/org.soinsu.Soinsu.metainfo.xml.in"'
 
 depends="$(dpkg-deb --field "$deb" Depends)"
-for dep in libqt6widgets6 fonts-ipafont-gothic qt6-translations-l10n; do
-  check "package depends on $dep" 'grep -q "$dep" <<<"$depends"'
-done
+recommends="$(dpkg-deb --field "$deb" Recommends)"
+check "package depends on Qt's widgets" 'grep -q libqt6widgets6 <<<"$depends"'
+check "package depends on a Japanese font, IPA or Noto" 'grep -q "fonts-ipafont-gothic | fonts-noto-cjk" <<<"$depends"'
+check "Qt's Japanese texts are recommended, not required" \
+  '! grep -q qt6-translations-l10n <<<"$depends" && grep -q qt6-translations-l10n <<<"$recommends"'
 check "package needs no qt6-qpa-plugins" '! grep -q qt6-qpa-plugins <<<"$depends"'
-check "package recommends qt6-wayland" 'dpkg-deb --field "$deb" Recommends | grep -q qt6-wayland'
+check "package recommends qt6-wayland" 'grep -q qt6-wayland <<<"$recommends"'
+# What CMakeLists.txt needs is what the source package asks for.
+cmake_min="$(sed -n 's/^cmake_minimum_required(VERSION \([0-9.]*\)).*/\1/p' "$top/CMakeLists.txt")"
+qt_min="$(sed -n 's/^find_package(Qt6 \([0-9.]*\) .*/\1/p' "$top/CMakeLists.txt")"
+build_depends="$(cd "$top" && dpkg-source --show-field Build-Depends debian/control 2>/dev/null ||
+  sed -n '/^Build-Depends:/,/^[A-Z]/p' debian/control)"
+check "Build-Depends asks for CMake $cmake_min and Qt $qt_min, as CMakeLists.txt does" \
+  'grep -q "cmake (>= $cmake_min)" <<<"$build_depends" && grep -q "qt6-base-dev (>= $qt_min)" <<<"$build_depends"'
 check "the maintainer is the project's own" 'dpkg-deb --field "$deb" Maintainer | grep -q "soinsu developers <.*@soinsu.org>"'
 
 check "metainfo passes appstreamcli validate --pedantic" \
@@ -48,14 +75,52 @@ check "menu entry passes desktop-file-validate" \
   'desktop-file-validate "$root/usr/share/applications/org.soinsu.Soinsu.desktop"'
 check "no placeholder address anywhere" '! grep -rqi "example\.\(org\|com\)" "$root"/usr/share "$top/debian"'
 
+composed="$(mktemp -d)"
+appstreamcli compose --no-net --result-root="$composed" --origin=soinsu "$root" >/dev/null 2>&1
+check "the software centre's entry names its developer" \
+  'zcat "$composed"/usr/share/swcatalog/xml/soinsu.xml.gz | grep -q "<developer_name>"'
+rm -rf "$composed"
+
+# The manual pages, English and Japanese: lint-clean, lines within 80
+# bytes, every option in the synopsis, the English one whole in a C locale.
+synopsis_names_every_option() {
+  local synopsis option
+  synopsis="$(awk '/^\.SH/ { n++ } n == 2' "$1")" # the section after the name
+  for option in '\-h' '\-\-help' '\-V' '\-\-version'; do
+    grep -qF -- "$option " <<<"$synopsis" || return 1
+  done
+}
+for page in man1 ja/man1; do
+  source="$(mktemp)"
+  zcat "$root/usr/share/man/$page/soinsu.1.gz" >"$source"
+  check "man/$page: mandoc -Tlint -W warning is clean" '[ -z "$(mandoc -Tlint -W warning "$source")" ]'
+  check "man/$page: no line longer than 80 bytes" '[ -z "$(LC_ALL=C awk "length(\$0) > 80" "$source")" ]'
+  check "man/$page: the synopsis names -h, --help, -V and --version" 'synopsis_names_every_option "$source"'
+  rm -f "$source"
+done
+english="$(zcat "$root/usr/share/man/man1/soinsu.1.gz")"
+check "the English page is plain ASCII, whole in a C locale" '! LC_ALL=C grep -q "[^ -~]" <<<"$english"'
+check "the English page renders in a C locale without a warning" \
+  '[ -z "$(LC_ALL=C MANWIDTH=80 man -l "$root/usr/share/man/man1/soinsu.1.gz" 2>&1 >/dev/null)" ]'
+
 # One version everywhere: CMake's.
-version="$(sed -n 's/^project(Soinsu VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists.txt")"
 check "the package's version is CMake's ($version)" '[ "$(dpkg-deb --field "$deb" Version)" = "$version" ]'
 check "the changelog's version is CMake's" \
   '[ "$(cd "$top" && dpkg-parsechangelog -S Version)" = "$version" ]'
 check "the metainfo's release is CMake's" \
   'grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/org.soinsu.Soinsu.metainfo.xml"'
 check "soinsu --version prints CMake's version" '[ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/soinsu" --version)" = "soinsu $version" ]'
-check "the man page's version is CMake's" 'zcat "$root/usr/share/man/man1/soinsu.1.gz" | grep -q "soinsu $version"'
+check "the man pages' version is CMake's" \
+  'zcat "$root/usr/share/man/man1/soinsu.1.gz" "$root/usr/share/man/ja/man1/soinsu.1.gz" | grep -c "soinsu $version" | grep -qx 2'
+# A release is dated when it is made: the changelog's entry no later than
+# the commit that wrote it (or now, before it is committed). A date ahead
+# would become the build's reference time, and builds would differ.
+released="$(date -d "$(dpkg-parsechangelog -l "$top/debian/changelog" -S Date)" +%s)"
+committed="$(date +%s)"
+if git -C "$top" rev-parse --is-inside-work-tree >/dev/null 2>&1 &&
+  git -C "$top" diff --quiet HEAD -- debian/changelog 2>/dev/null; then
+  committed="$(git -C "$top" log -1 --format=%ct -- debian/changelog)"
+fi
+check "the changelog's entry is dated no later than its commit" '[ "$released" -le "$committed" ]'
 
 finish

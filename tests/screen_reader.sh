@@ -30,8 +30,8 @@ if [ "$mode" = wayland ]; then
   unset DISPLAY
   export WAYLAND_DISPLAY=soinsu-test XDG_SESSION_TYPE=wayland WAYLAND_DEBUG=client
 else
-  openbox >/dev/null 2>&1 &
-  pids+=($!)
+  start_window_manager
+  pids+=("$wm")
 fi
 
 (cd "$work" && exec "$program") 2>"$runtime/program.log" &

@@ -94,6 +94,11 @@ private:
 
 void TestFaults::initTestCase()
 {
+    // As root, the driver becomes nobody, who must reach the working
+    // folders: a private TMPDIR (a package build may set one) would shut
+    // it out.
+    if (geteuid() == 0)
+        qputenv("TMPDIR", "/tmp");
     small_ = primeTable(1000);
     large_ = primeTable(100000);
     report_ = sjis("2 ) 12\r\n2 ) 6\r\n3\r\n12 = 2 × 2 × 3\r\n");
@@ -283,6 +288,8 @@ void TestFaults::sharedFolder()
 {
     // The driver saves as the user nobody; the test, as root, is the other
     // user, who may write to the folder too.
+    if (geteuid() != 0)
+        QSKIP("two users are needed: run as root");
     QFETCH(QString, planted);
     QFETCH(int, folderMode);
     QFETCH(QString, result);
@@ -363,6 +370,8 @@ void TestFaults::leftoversOfKilledSaves()
 {
     // The temporary files of saves killed midway: the first save a run makes
     // in the folder removes those that are the user's own files and old.
+    if (geteuid() != 0)
+        QSKIP("two users are needed: run as root");
     WorkDir dir;
     makeFiles({kSmallTable, kLargeTable});
     const QString stale = ".soinsu-1111111111111111.tmp";
