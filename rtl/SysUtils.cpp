@@ -84,16 +84,24 @@ int Round(double x)
     return static_cast<int>(std::nearbyint(x));
 }
 
-int IntDiv(int a, int b)
+namespace {
+
+void checkDivisor(int b)
 {
     if (b == 0)
         throw EDivByZero(Sjis("ゼロによる除算"));
+}
+
+} // namespace
+
+int IntDiv(int a, int b)
+{
+    checkDivisor(b);
     return a / b;
 }
 
 int IntMod(int a, int b)
 {
-    if (b == 0)
-        throw EDivByZero(Sjis("ゼロによる除算"));
+    checkDivisor(b);
     return a % b;
 }

@@ -76,6 +76,7 @@ private slots:
     void fileExistsOnlyForFiles();
     void shiftJisAtTheEdges_data();
     void shiftJisAtTheEdges();
+    void arithmeticErrors();
     void killedSaveLeavesTheOldFile();
     void saveKeepsTheFileMode_data();
     void saveKeepsTheFileMode();
@@ -460,6 +461,17 @@ void TestLists::saveOfTheLongestName()
     list.SaveToFile(name);
     QCOMPARE(readBytes(QString::fromStdString(name)), QByteArray("first\r\nsecond\r\n"));
     QCOMPARE(dir.entries(), QStringList{QString::fromStdString(name)});
+}
+
+void TestLists::arithmeticErrors()
+{
+    // The run time's arithmetic raises the platform's errors, as its
+    // callers rely on.
+    QCOMPARE(messageOf([] { IntDiv(7, 0); }), QStringLiteral("ゼロによる除算"));
+    QCOMPARE(messageOf([] { IntMod(7, 0); }), QStringLiteral("ゼロによる除算"));
+    QCOMPARE(messageOf([] { Sqrt(-1); }), QStringLiteral("不正な浮動小数点数演算命令"));
+    QCOMPARE(IntDiv(-7, 2), -3); // toward zero
+    QCOMPARE(IntMod(-7, 2), -1);
 }
 
 QTEST_GUILESS_MAIN(TestLists)
