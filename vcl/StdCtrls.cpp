@@ -3,7 +3,6 @@
 #include <QScrollBar>
 #include <QValidator>
 
-
 TMemo::TMemo(QWidget* parent)
     : QPlainTextEdit(parent)
 {
