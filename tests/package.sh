@@ -63,8 +63,7 @@ check "package recommends qt6-wayland" 'grep -q qt6-wayland <<<"$recommends"'
 # What CMakeLists.txt needs is what the source package asks for.
 cmake_min="$(sed -n 's/^cmake_minimum_required(VERSION \([0-9.]*\)).*/\1/p' "$top/CMakeLists.txt")"
 qt_min="$(sed -n 's/^find_package(Qt6 \([0-9.]*\) .*/\1/p' "$top/CMakeLists.txt")"
-build_depends="$(cd "$top" && dpkg-source --show-field Build-Depends debian/control 2>/dev/null ||
-  sed -n '/^Build-Depends:/,/^[A-Z]/p' debian/control)"
+build_depends="$(sed -n '/^Build-Depends:/,/^[A-Z][A-Za-z-]*: /p' "$top/debian/control")"
 check "Build-Depends asks for CMake $cmake_min and Qt $qt_min, as CMakeLists.txt does" \
   'grep -q "cmake (>= $cmake_min)" <<<"$build_depends" && grep -q "qt6-base-dev (>= $qt_min)" <<<"$build_depends"'
 check "the maintainer is the project's own" 'dpkg-deb --field "$deb" Maintainer | grep -q "soinsu developers <.*@soinsu.org>"'
@@ -91,7 +90,7 @@ synopsis_names_every_option() {
   done
 }
 for page in man1 ja/man1; do
-  source="$(mktemp)"
+  source="$(mktemp --suffix=.1)" # mandoc reads the section from the name
   zcat "$root/usr/share/man/$page/soinsu.1.gz" >"$source"
   check "man/$page: mandoc -Tlint -W warning is clean" '[ -z "$(mandoc -Tlint -W warning "$source")" ]'
   check "man/$page: no line longer than 80 bytes" '[ -z "$(LC_ALL=C awk "length(\$0) > 80" "$source")" ]'
