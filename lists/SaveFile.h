@@ -9,7 +9,9 @@
 // program or user puts in the folder can then redirect the bytes, block the
 // save or take the file over; no lock is needed. A save that cannot be made
 // this way fails and leaves the old file as it was: there is no fallback
-// that writes into the existing file.
+// that writes into the existing file. (Where others may write to the folder
+// without its sticky bit, they may rename any entry in it, this temporary
+// file included: such a folder protects no file in it.)
 //
 // Why not QSaveFile, which does much the same (measured on Qt 6.4):
 // - commit() returns true when the fdatasync before the rename fails, so a
