@@ -121,6 +121,13 @@ void TStrings::SetText(std::string_view text)
     Changed();
 }
 
+void TStrings::Assign(const TStrings& source)
+{
+    text_ = source.text_;
+    ends_ = source.ends_;
+    Changed();
+}
+
 void TStrings::LoadFromFile(const AnsiString& fileName)
 {
     LoadFromFile(fileName, -1);

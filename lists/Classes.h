@@ -35,6 +35,8 @@ public:
     const AnsiString& Text() const { return text_; }
     // Replaces the list by the lines of the text, breaks read as a file's.
     void SetText(std::string_view text);
+    // Replaces the list by the lines of another.
+    void Assign(const TStrings& source);
 
     // Called after every change; the memo that shows the list listens here.
     std::function<void()> OnChange;

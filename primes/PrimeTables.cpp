@@ -112,5 +112,5 @@ void LoadPrimeTable(TStrings& lines, const AnsiString& fileName, const AnsiStrin
     TStrings loaded;
     if (!loaded.LoadFromFile(fileName, qint64(real.size())) || loaded.Text() != real)
         throw Exception(Format(Sjis("素数表 %s が壊れています"), fileName));
-    lines.SetText(real);
+    lines.Assign(loaded);
 }
