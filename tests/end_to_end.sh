@@ -11,7 +11,8 @@ mkdir -p "$artefacts"
 start_window_manager
 
 work="$(mktemp -d)"
-trap 'kill $wm 2>/dev/null; rm -rf "$work"' EXIT
+busy=() # processes that keep the cores busy
+trap 'kill $wm "${busy[@]}" 2>/dev/null; rm -rf "$work"' EXIT
 
 start() {
   (cd "$work" && exec "$program") &
@@ -158,7 +159,6 @@ wait "$app"
 # are kept busy: under load the window manager is still framing a box when
 # the program first looks for its frame. Short and long texts, the empty
 # input's message and the error box, at three scales.
-busy=()
 for _ in $(seq "$(nproc)"); do yes >/dev/null & busy+=($!); done
 long_word="$(printf 'x%.0s' $(seq 300))"
 for factor in 1 1.5 2; do
@@ -176,6 +176,7 @@ for factor in 1 1.5 2; do
   wait "$app"
 done
 kill "${busy[@]}"
+busy=()
 unset QT_SCALE_FACTOR
 
 finish
