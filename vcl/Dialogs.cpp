@@ -118,14 +118,9 @@ void placeClientArea(QWidget* window, const QPoint& topLeft)
 class FrameCentring : public QObject, public QAbstractNativeEventFilter {
 public:
     FrameCentring(QWidget* window, xcb_connection_t* connection)
-        : QObject(window), window_(window), connection_(connection), id_(xcb_window_t(window->winId()))
+        : QObject(window), window_(window), connection_(connection), id_(xcb_window_t(window->winId())),
+          extents_(extentsAtom(connection))
     {
-        static const char name[] = "_NET_FRAME_EXTENTS";
-        const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection_, false, sizeof name - 1, name);
-        if (xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection_, cookie, nullptr)) {
-            extents_ = reply->atom;
-            std::free(reply);
-        }
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
 
@@ -142,12 +137,28 @@ public:
         QMarginsF margins;
         if (readExtents(margins)) {
             placeClientArea(window_, centredPosition(window_, margins));
-            deleteLater(); // later moves are the user's
+            // Once only: later moves are the user's.
+            QCoreApplication::instance()->removeNativeEventFilter(this);
+            deleteLater();
         }
         return false;
     }
 
 private:
+    // The property's atom, asked of the X server once per run.
+    static xcb_atom_t extentsAtom(xcb_connection_t* connection)
+    {
+        static const xcb_atom_t atom = [connection] {
+            static const char name[] = "_NET_FRAME_EXTENTS";
+            const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, false, sizeof name - 1, name);
+            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+            const xcb_atom_t interned = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+            std::free(reply);
+            return interned;
+        }();
+        return atom;
+    }
+
     // The frame's left, right, top and bottom, as the window manager set them.
     bool readExtents(QMarginsF& margins) const
     {
@@ -169,7 +180,7 @@ private:
     QWidget* window_;
     xcb_connection_t* connection_;
     xcb_window_t id_;
-    xcb_atom_t extents_ = XCB_ATOM_NONE;
+    xcb_atom_t extents_;
 };
 #endif
 
