@@ -19,7 +19,7 @@ unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
 entry="$root/usr/share/applications/org.soinsu.Soinsu.desktop"
 
 check "soinsu --help prints usage and exits 0 without a display" \
-  'env -u DISPLAY -u WAYLAND_DISPLAY soinsu --help | grep -q "^Usage: soinsu"'
+  'env -u DISPLAY -u WAYLAND_DISPLAY soinsu --help | grep "^Usage: soinsu" >/dev/null'
 check "soinsu --version exits 0 without a display" 'env -u DISPLAY -u WAYLAND_DISPLAY soinsu --version >/dev/null'
 check "an unknown option is refused" '! soinsu --frobnicate 2>/dev/null'
 
@@ -43,7 +43,7 @@ check "it works in ~/Documents/素因数分解 when no documents folder is set" 
 wm_class="$(xprop -id "$win" WM_CLASS | sed 's/.*, "\(.*\)"/\1/')"
 check "the window class is the menu entry's StartupWMClass" \
   '[ "$wm_class" = "$(sed -n "s/^StartupWMClass=//p" "$entry")" ] && [ "$wm_class.desktop" = "$(basename "$entry")" ]'
-check "the window carries the program's icon" 'xprop -id "$win" _NET_WM_ICON | grep -q "Icon (.* x .*)"'
+check "the window carries the program's icon" 'xprop -id "$win" _NET_WM_ICON | grep "Icon (.* x .*)" >/dev/null'
 
 xdotool mousemove --window "$win" 296 16 click 1
 xdotool type --delay 5 12

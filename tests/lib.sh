@@ -7,6 +7,9 @@ failed=0
 pass() { passed=$((passed + 1)); echo "PASS: $1"; }
 fail() { failed=$((failed + 1)); echo "FAIL: $1"; }
 # check NAME CONDITION: CONDITION is evaluated as shell code.
+# The scripts run with pipefail: a condition that pipes into grep lets grep
+# read to the end (grep >/dev/null, not grep -q), or the writer may die of
+# SIGPIPE after the match and fail a check that held.
 check() { if eval "$2"; then pass "$1"; else fail "$1"; fi; }
 # Prints the count and fails the script when any check failed.
 finish() {
@@ -19,7 +22,7 @@ start_window_manager() {
   openbox >/dev/null 2>&1 &
   wm=$!
   for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep "window id" >/dev/null && return 0
     sleep 0.1
   done
   return 1

@@ -41,7 +41,7 @@ for file in usr/bin/soinsu usr/libexec/soinsu/Project1 usr/share/doc/soinsu/copy
   check "package holds /$file" '[ -s "$root/$file" ]'
 done
 program="$root/usr/libexec/soinsu/Project1"
-check "the program is stripped" 'file "$program" | grep -q ", stripped"'
+check "the program is stripped" 'file "$program" | grep ", stripped" >/dev/null'
 check "the program is linked with BIND_NOW" 'readelf -d "$program" | grep "BIND_NOW" >/dev/null'
 check "the program has the stack protector" 'readelf --dyn-syms -W "$program" | grep "__stack_chk_fail" >/dev/null'
 check "the program has _FORTIFY_SOURCE checks" 'readelf --dyn-syms -W "$program" | grep "_chk@" >/dev/null'
@@ -49,7 +49,7 @@ copyright="$root/usr/share/doc/soinsu/copyright"
 check "the copyright file is machine-readable and MIT" \
   'head -n 1 "$copyright" | grep -q "copyright-format/1.0" && grep -q "^License: MIT" "$copyright"'
 check "the copyright file gives the metainfo's licence, FSFAP" \
-  'grep -A2 "^Files: dist/org.soinsu.Soinsu.metainfo.xml.in" "$copyright" | grep -q "^License: FSFAP" &&
+  'grep -A2 "^Files: dist/org.soinsu.Soinsu.metainfo.xml.in" "$copyright" | grep "^License: FSFAP" >/dev/null &&
    grep -q "<metadata_license>FSFAP</metadata_license>" "$top/dist/org.soinsu.Soinsu.metainfo.xml.in"'
 
 depends="$(dpkg-deb --field "$deb" Depends)"
@@ -66,7 +66,7 @@ qt_min="$(sed -n 's/^find_package(Qt6 \([0-9.]*\) .*/\1/p' "$top/CMakeLists.txt"
 build_depends="$(sed -n '/^Build-Depends:/,/^[A-Z][A-Za-z-]*: /p' "$top/debian/control")"
 check "Build-Depends asks for CMake $cmake_min and Qt $qt_min, as CMakeLists.txt does" \
   'grep -q "cmake (>= $cmake_min)" <<<"$build_depends" && grep -q "qt6-base-dev (>= $qt_min)" <<<"$build_depends"'
-check "the maintainer is the project's own" 'dpkg-deb --field "$deb" Maintainer | grep -q "soinsu developers <.*@soinsu.org>"'
+check "the maintainer is the project's own" 'dpkg-deb --field "$deb" Maintainer | grep "soinsu developers <.*@soinsu.org>" >/dev/null'
 
 check "metainfo passes appstreamcli validate --pedantic" \
   'appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/org.soinsu.Soinsu.metainfo.xml" >/dev/null'
@@ -77,7 +77,7 @@ check "no placeholder address anywhere" '! grep -rqi "example\.\(org\|com\)" "$r
 composed="$(mktemp -d)"
 appstreamcli compose --no-net --result-root="$composed" --origin=soinsu "$root" >/dev/null 2>&1
 check "the software centre's entry names its developer" \
-  'zcat "$composed"/usr/share/swcatalog/xml/soinsu.xml.gz | grep -q "<developer_name>"'
+  'zcat "$composed"/usr/share/swcatalog/xml/soinsu.xml.gz | grep "<developer_name>" >/dev/null'
 rm -rf "$composed"
 
 # The manual pages, English and Japanese: lint-clean, lines within 80
@@ -110,7 +110,7 @@ check "the metainfo's release is CMake's" \
   'grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/org.soinsu.Soinsu.metainfo.xml"'
 check "soinsu --version prints CMake's version" '[ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/soinsu" --version)" = "soinsu $version" ]'
 check "the man pages' version is CMake's" \
-  'zcat "$root/usr/share/man/man1/soinsu.1.gz" "$root/usr/share/man/ja/man1/soinsu.1.gz" | grep -c "soinsu $version" | grep -qx 2'
+  'zcat "$root/usr/share/man/man1/soinsu.1.gz" "$root/usr/share/man/ja/man1/soinsu.1.gz" | grep -c "soinsu $version" | grep -x 2 >/dev/null'
 # A release is dated when it is made: the changelog's entry no later than
 # the commit that wrote it (or now, before it is committed). A date ahead
 # would become the build's reference time, and builds would differ.
