@@ -16,6 +16,10 @@ finish() {
   echo "$passed passed, $failed failed"
   [ "$failed" -eq 0 ]
 }
+# Prefix for the commands that need root (installing a package, FUSE):
+# nothing as root, sudo for a user.
+as_root=""
+[ "$(id -u)" -eq 0 ] || as_root="sudo"
 # Starts openbox and waits until it manages windows: a window mapped while
 # it is still starting may never be managed. Sets wm to its process id.
 start_window_manager() {

@@ -10,9 +10,9 @@ set -uo pipefail
 dsc="$1"
 store="$(mktemp -d)"
 rmdir "$store"
-trap 'rm -rf "$store"' EXIT
+trap '$as_root rm -rf "$store"' EXIT
 
-(cd "$(dirname "$dsc")" && reprotest --store-dir="$store" \
+(cd "$(dirname "$dsc")" && $as_root reprotest --store-dir="$store" \
   --variations=-all,+environment,+build_path,+kernel,+aslr,+num_cpus,+time,+fileordering,+home,+locales,+exec_path,+timezone,+umask \
   --auto-preset-expr '_.str_replace.build_command("dpkg-buildpackage", "DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage")' \
   "$(basename "$dsc")" -- null) >"$store.log" 2>&1
