@@ -157,8 +157,9 @@ wait "$app"
 
 # Every box opens centred on the screen, frame included, while both cores
 # are kept busy: under load the window manager is still framing a box when
-# the program first looks for its frame. Short and long texts, the empty
-# input's message and the error box, at three scales.
+# the program first looks for its frame, and may report the box at the size
+# it was created with. Short and long texts, the empty input's message and
+# the error box, at three scales.
 for _ in $(seq "$(nproc)"); do yes >/dev/null & busy+=($!); done
 long_word="$(printf 'x%.0s' $(seq 300))"
 for factor in 1 1.5 2; do

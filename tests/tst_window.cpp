@@ -40,6 +40,7 @@ class TestWindow : public QObject {
 
 private slots:
     void windowIsFixedAndCentred();
+    void centresByTheFixedSize();
     void controls_data();
     void controls();
     void startsEmptyAndTouchesNoFile();
@@ -287,6 +288,21 @@ void TestWindow::titleFromProgramName()
     QFETCH(QString, title);
     QCOMPARE(TitleFromFileName(fileName), title);
     QCOMPARE(Application->Title(), QStringLiteral("tst_window"));
+}
+
+void TestWindow::centresByTheFixedSize()
+{
+    // While a window manager frames a window, the X server may report the
+    // size the window was created with, and Qt takes it over for a moment:
+    // a box of fixed size is centred by that size all the same.
+    QWidget box;
+    box.setFixedSize(285, 86);
+    QVERIFY(showAndWait(box));
+    box.windowHandle()->resize(100, 30);
+    QTRY_COMPARE(box.size(), QSize(100, 30));
+    CentreOnScreen(&box);
+    QCOMPARE(box.size(), QSize(285, 86));
+    QVERIFY(centred(box.frameGeometry(), box.screen()));
 }
 
 void TestWindow::errorBox_data()

@@ -86,6 +86,15 @@ const QString& ApplicationTitle()
 
 namespace {
 
+// The size the window is meant to have. While the window manager is still
+// framing a window, Qt may take over a size the X server reported from before
+// (the 100 x 30 the window was created with) until it enforces its own again;
+// the form and the boxes are of fixed size, and that size is the real one.
+QSize intendedSize(const QWidget* window)
+{
+    return window->minimumSize() == window->maximumSize() ? window->minimumSize() : window->size();
+}
+
 // Where a window goes so that its frame is centred in the screen's free
 // area, and never beyond its top-left corner when the frame is larger.
 // margins are the frame's, in the window's own (device-independent) pixels.
@@ -95,8 +104,9 @@ QPoint centredPosition(const QWidget* window, const QMarginsF& margins)
     if (!screen)
         return window->pos();
     const QRect area = screen->availableGeometry();
-    const QSizeF frame(window->width() + margins.left() + margins.right(),
-                       window->height() + margins.top() + margins.bottom());
+    const QSize size = intendedSize(window);
+    const QSizeF frame(size.width() + margins.left() + margins.right(),
+                       size.height() + margins.top() + margins.bottom());
     const qreal x = area.x() + std::max<qreal>(0, (area.width() - frame.width()) / 2) + margins.left();
     const qreal y = area.y() + std::max<qreal>(0, (area.height() - frame.height()) / 2) + margins.top();
     return QPoint(qRound(x), qRound(y));
@@ -106,7 +116,7 @@ QPoint centredPosition(const QWidget* window, const QMarginsF& margins)
 // would place the frame, using Qt's guess of it.
 void placeClientArea(QWidget* window, const QPoint& topLeft)
 {
-    window->setGeometry(QRect(topLeft, window->size()));
+    window->setGeometry(QRect(topLeft, intendedSize(window)));
 }
 
 #if QT_CONFIG(xcb)
