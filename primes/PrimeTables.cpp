@@ -52,7 +52,7 @@ void TForm1::Button3Click(TObject*)
         // Only the real small table is walked: a damaged or crafted one could
         // only give a wrong large table, or make the walk take minutes.
         LoadPrimeTable(*Memo1->Lines, SmallTableFile, RealSmallTable());
-        LoadPrimeTable(*Memo2->Lines, SmallTableFile, RealSmallTable());
+        Memo2->Lines->Assign(*Memo1->Lines);
 
         std::vector<int> divisors;
         for (int i = 0; i < Memo1->Lines->Count(); ++i)
