@@ -27,6 +27,12 @@ public:
     void Button1Click(TObject* Sender);
     void Button3Click(TObject* Sender);
     void Button4Click(TObject* Sender);
+
+private:
+    // What Button3Click does when 素数.dll is missing: builds it (and
+    // 素数.txt first when that is missing too) and leaves both lists empty,
+    // whether it succeeds or not.
+    void BuildLargeTable();
 };
 
 extern TForm1* Form1;

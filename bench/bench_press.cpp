@@ -123,6 +123,23 @@ void TenMegabytePaste(benchmark::State& state)
     }
 }
 
+// The next press after 10 MB typed or pasted into the result list, which
+// the press takes in and then replaces by its report.
+void PressAfterTenMegabytesInTheResults(benchmark::State& state)
+{
+    clearFolder();
+    press("12");
+    const QString paste = (QString(79, u'0') + '\n').repeated(128 << 10);
+    for (auto _ : state) {
+        state.PauseTiming();
+        form->Memo2->selectAll();
+        form->Memo2->insertPlainText(paste);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        press("12");
+    }
+}
+
 BENCHMARK(ColdPress)->Unit(benchmark::kMicrosecond);
 BENCHMARK(WarmPress)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LargeTableBuild)->Unit(benchmark::kMicrosecond);
@@ -135,6 +152,7 @@ BENCHMARK(HostileTable)
     ->Arg(SparseLargeTable);
 BENCHMARK(LongestInput)->Unit(benchmark::kMillisecond);
 BENCHMARK(TenMegabytePaste)->Unit(benchmark::kMillisecond);
+BENCHMARK(PressAfterTenMegabytesInTheResults)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

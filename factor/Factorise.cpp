@@ -8,8 +8,11 @@
 
 void TForm1::Button4Click(TObject*)
 {
+    // The one look for the table in a press: asked twice, the answers could
+    // differ (another instance saving it meanwhile), and the build would
+    // answer "already done".
     if (!FileExists(LargeTableFile))
-        Button3Click(this);
+        BuildLargeTable();
 
     const AnsiString input = Edit1->Text();
     if (input.empty()) {

@@ -1,5 +1,6 @@
 #include "Classes.h"
 
+#include "FileDescriptor.h"
 #include "SaveFile.h"
 
 #include <QByteArray>
@@ -7,8 +8,13 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -17,6 +23,15 @@ constexpr std::string_view kLineBreak = "\r\n";
 const AnsiString kCannotOpen = Sjis("ファイル %s は開けません");
 const AnsiString kCannotCreate = Sjis("ファイル %s を作成できません");
 const AnsiString kNotAnInteger = Sjis("'%s' は整数ではありません");
+// A save that replaced the old file but could not make sure of the new one.
+const AnsiString kUnconfirmed = Sjis("ファイル %s を書き込みましたが、保存されたことを確かめられません");
+
+// The name of the file the last save of this run wrote, until the next load.
+AnsiString& lastSaved()
+{
+    static AnsiString name;
+    return name;
+}
 
 // Splits bytes into lines as a file is read: CR LF, a lone CR and a lone LF
 // each end a line, and a break at the very end starts no further line. No
@@ -101,6 +116,7 @@ void TStrings::Clear()
 
 void TStrings::Add(std::string_view s)
 {
+    BeforeRead();
     text_.append(s);
     ends_.push_back(text_.size());
     text_.append(kLineBreak);
@@ -109,7 +125,8 @@ void TStrings::Add(std::string_view s)
 
 std::string_view TStrings::Strings(int i) const
 {
-    if (i < 0 || i >= Count())
+    BeforeRead();
+    if (i < 0 || i >= int(ends_.size()))
         return {};
     const std::size_t start = i == 0 ? 0 : ends_[size_t(i) - 1] + kLineBreak.size();
     return std::string_view(text_).substr(start, ends_[size_t(i)] - start);
@@ -123,6 +140,7 @@ void TStrings::SetText(std::string_view text)
 
 void TStrings::Assign(const TStrings& source)
 {
+    source.BeforeRead();
     text_ = source.text_;
     ends_ = source.ends_;
     Changed();
@@ -130,35 +148,71 @@ void TStrings::Assign(const TStrings& source)
 
 void TStrings::LoadFromFile(const AnsiString& fileName)
 {
-    LoadFromFile(fileName, -1);
+    if (!LoadFromFile(fileName, -1))
+        throw EFOpenError(Format(kCannotOpen, fileName));
 }
 
 bool TStrings::LoadFromFile(const AnsiString& fileName, qint64 maxBytes)
 {
-    QFile file(ToUnicode(fileName));
-    if (!file.open(QIODevice::ReadOnly))
+    const QByteArray path = QFile::encodeName(ToUnicode(fileName));
+    // Another instance of the program may rename its own copy of a table
+    // over the one this one has just saved: a file system in user space
+    // (FUSE) may then answer the open of that name with ENOENT, once.
+    const bool justSaved = lastSaved() == fileName;
+    lastSaved().clear();
+    // Without O_NONBLOCK, a FIFO put in the file's place would block the
+    // open until someone writes to it; the descriptor is checked instead.
+    int opened = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (opened < 0 && errno == ENOENT && justSaved)
+        opened = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const Fd file(opened);
+    if (file.get() < 0)
         throw EFOpenError(Format(kCannotOpen, fileName));
-    if (maxBytes >= 0 && file.size() > maxBytes)
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0)
+        throw EFOpenError(Format(kCannotOpen, fileName));
+    if (!S_ISREG(info.st_mode) || (maxBytes >= 0 && info.st_size > maxBytes))
         return false;
+
     // One byte more than allowed tells a file that grew meanwhile.
-    const QByteArray bytes = maxBytes < 0 ? file.readAll() : file.read(maxBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        throw EFOpenError(Format(kCannotOpen, fileName));
-    if (maxBytes >= 0 && bytes.size() > maxBytes)
+    const qint64 wanted = maxBytes >= 0 ? maxBytes + 1 : std::numeric_limits<qint64>::max();
+    AnsiString bytes;
+    bytes.resize(size_t(std::min<qint64>(wanted, info.st_size + 1)));
+    std::size_t got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (qint64(got) >= wanted)
+                break;
+            bytes.resize(size_t(std::min<qint64>(wanted, qint64(got) * 2 + 4096)));
+        }
+        const ssize_t n = ::read(file.get(), bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw EFOpenError(Format(kCannotOpen, fileName));
+        if (n == 0)
+            break;
+        got += size_t(n);
+    }
+    if (maxBytes >= 0 && qint64(got) > maxBytes)
         return false;
-    SetText(std::string_view(bytes.constData(), size_t(bytes.size())));
+    bytes.resize(got);
+    SetText(bytes);
     return true;
 }
 
 void TStrings::SaveToFile(const AnsiString& fileName) const
 {
-    switch (SaveFileDurably(QFile::encodeName(ToUnicode(fileName)), text_)) {
+    switch (SaveFileDurably(QFile::encodeName(ToUnicode(fileName)), Text())) {
     case SaveResult::Saved:
+        lastSaved() = fileName;
         return;
     case SaveResult::CannotCreate:
         throw EFCreateError(Format(kCannotCreate, fileName));
     case SaveResult::WriteFailed:
         throw EWriteError(Sjis("ストリームへの書き込みエラー"));
+    case SaveResult::Unconfirmed:
+        throw EWriteError(Format(kUnconfirmed, fileName));
     }
 }
 

@@ -18,21 +18,31 @@ public:
     // The line at index i, valid until the list changes; past the last line,
     // the empty string.
     std::string_view Strings(int i) const;
-    int Count() const { return int(ends_.size()); }
+    int Count() const
+    {
+        BeforeRead();
+        return int(ends_.size());
+    }
 
     // Replaces the list by the lines of the file (CR LF, lone CR and lone LF
     // all break lines). A failed load leaves the list as it was.
     void LoadFromFile(const AnsiString& fileName);
-    // The same for a file of at most maxBytes (no limit when negative): a
-    // longer one is not read, the list stays as it was, and the answer is
-    // false.
+    // The same for a regular file of at most maxBytes (no limit when
+    // negative): a longer one, or anything but a regular file (a FIFO, a
+    // device), is not read, the list stays as it was, and the answer is
+    // false. The open never waits for a writer.
     bool LoadFromFile(const AnsiString& fileName, qint64 maxBytes);
     // Writes every line followed by CR LF. The file is replaced only once the
-    // whole text is on the disk: a failed save leaves the old file, or none.
+    // whole text is on the disk: a save that fails before the rename leaves
+    // the old file, or none; one that cannot be confirmed after it says so.
     void SaveToFile(const AnsiString& fileName) const;
 
     // The list as one text: every line followed by CR LF.
-    const AnsiString& Text() const { return text_; }
+    const AnsiString& Text() const
+    {
+        BeforeRead();
+        return text_;
+    }
     // Replaces the list by the lines of the text, breaks read as a file's.
     void SetText(std::string_view text);
     // Replaces the list by the lines of another.
@@ -40,9 +50,18 @@ public:
 
     // Called after every change; the memo that shows the list listens here.
     std::function<void()> OnChange;
+    // Called before the list is read or added to: the memo that shows the
+    // list takes in what the user typed there. A change that replaces the
+    // whole list (Clear, SetText, Assign, LoadFromFile) needs none of it.
+    std::function<void()> OnRead;
 
 private:
     void Changed() const;
+    void BeforeRead() const
+    {
+        if (OnRead)
+            OnRead();
+    }
 
     AnsiString text_;                // what SaveToFile writes, byte for byte
     std::vector<std::size_t> ends_; // where each line's CR LF starts in text_

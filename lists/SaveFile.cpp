@@ -1,5 +1,7 @@
 #include "SaveFile.h"
 
+#include "FileDescriptor.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -14,23 +16,6 @@
 #include <utility>
 
 namespace {
-
-// Closes a file descriptor when it goes out of scope.
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 bool writeAll(int fd, std::string_view bytes)
 {
@@ -51,6 +36,9 @@ constexpr std::size_t kHexDigits = 16;
 constexpr std::size_t kNameSize = sizeof kPrefix - 1 + kHexDigits + sizeof kSuffix; // with its NUL
 // A temporary file this old belongs to no save still running.
 constexpr std::time_t kStaleSeconds = 10 * 60;
+// At most this many are removed in one run, so that a folder full of them
+// cannot hold up a press; a later run removes more.
+constexpr int kMostRemovedPerRun = 100;
 
 // A fresh hidden name: 64 random bits, so no one can guess it beforehand,
 // and short, so that a report of the longest valid name can be replaced.
@@ -93,11 +81,13 @@ void removeLeftovers(int folder)
         return; // a folder the user may not list keeps them
     }
     const std::time_t now = std::time(nullptr);
+    int removed = 0;
     while (const dirent* entry = ::readdir(entries)) {
         struct stat file {};
         if (isTemporaryName(entry->d_name) && ::fstatat(folder, entry->d_name, &file, AT_SYMLINK_NOFOLLOW) == 0
-            && S_ISREG(file.st_mode) && file.st_uid == ::geteuid() && now - file.st_mtime >= kStaleSeconds)
-            ::unlinkat(folder, entry->d_name, 0);
+            && S_ISREG(file.st_mode) && file.st_uid == ::geteuid() && now - file.st_mtime >= kStaleSeconds
+            && ::unlinkat(folder, entry->d_name, 0) == 0 && ++removed == kMostRemovedPerRun)
+            break;
     }
     ::closedir(entries);
 }
@@ -166,10 +156,20 @@ SaveResult SaveFileDurably(const QByteArray& path, std::string_view bytes)
     if (::renameat(folder.get(), temporary, folder.get(), base.constData()) != 0)
         return discard(SaveResult::CannotCreate); // a name too long, or not the user's to replace
 
+    // From here on the name holds the new file: a failure no longer leaves
+    // the old one, it only leaves the save unconfirmed.
     // The rename reaches the disk with the folder. Some file systems cannot
     // sync a folder (EINVAL) and keep their metadata safe by other means.
     const int synced = folderReadable ? ::fsync(folder.get()) : ::syncfs(file.get());
     if (synced != 0 && errno != EINVAL)
-        return SaveResult::WriteFailed;
+        return SaveResult::Unconfirmed;
+    // In a folder others may write to, another file may have been renamed
+    // over ours meanwhile: the name must hold the very file written.
+    struct stat written {};
+    struct stat named {};
+    if (::fstat(file.get(), &written) != 0
+        || ::fstatat(folder.get(), base.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0
+        || written.st_dev != named.st_dev || written.st_ino != named.st_ino)
+        return SaveResult::Unconfirmed;
     return SaveResult::Saved;
 }

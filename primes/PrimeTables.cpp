@@ -6,6 +6,8 @@
 #include "Dialogs.h"
 #include "Unit1.h"
 
+#include <QScopeGuard>
+
 #include <array>
 #include <vector>
 
@@ -32,6 +34,18 @@ void TForm1::Button1Click(TObject*)
     Memo1->Lines->SaveToFile(SmallTableFile);
 }
 
+// The large table, unless it is there already.
+void TForm1::Button3Click(TObject*)
+{
+    if (FileExists(LargeTableFile)) {
+        ShowMessage(Sjis("既に実行しました"));
+        Memo1->Lines->Clear();
+        Memo2->Lines->Clear();
+    } else {
+        BuildLargeTable();
+    }
+}
+
 // The large table: every n from 1001 to 100000 divided by the small table's
 // primes in order, until one divides it or the next exceeds √n.
 //
@@ -42,36 +56,36 @@ void TForm1::Button1Click(TObject*)
 // from 0, so √n is at least ¼ / (2·317) from any k + ½ for n ≤ 100000, far
 // more than the error of a double's square root (the tests check every n).
 // The bound stays ≤ 316, so the walk never goes past line 65 (317).
-void TForm1::Button3Click(TObject*)
+void TForm1::BuildLargeTable()
 {
-    if (FileExists(LargeTableFile)) {
-        ShowMessage(Sjis("既に実行しました"));
-    } else {
-        if (!FileExists(SmallTableFile))
-            Button1Click(this);
-        // Only the real small table is walked: a damaged or crafted one could
-        // only give a wrong large table, or make the walk take minutes.
-        LoadPrimeTable(*Memo1->Lines, SmallTableFile, RealSmallTable());
-        Memo2->Lines->Assign(*Memo1->Lines);
+    // Saved or failed on the way, the build leaves both lists empty: nothing
+    // of a table that was not saved stays in the window.
+    const auto emptyLists = qScopeGuard([this] {
+        Memo1->Lines->Clear();
+        Memo2->Lines->Clear();
+    });
+    if (!FileExists(SmallTableFile))
+        Button1Click(this);
+    // Only the real small table is walked: a damaged or crafted one could
+    // only give a wrong large table, or make the walk take minutes.
+    LoadPrimeTable(*Memo1->Lines, SmallTableFile, RealSmallTable());
+    Memo2->Lines->Assign(*Memo1->Lines);
 
-        std::vector<int> divisors;
-        for (int i = 0; i < Memo1->Lines->Count(); ++i)
-            divisors.push_back(StrToInt(Memo1->Lines->Strings(i)));
-        for (int n = 1001; n <= 100000; ++n) {
-            const int bound = Round(Sqrt(n));
-            for (std::size_t i = 0; i + 1 < divisors.size(); ++i) {
-                if (IntMod(n, divisors[i]) == 0)
-                    break;
-                if (divisors[i + 1] > bound) {
-                    Memo2->Lines->Add(IntToStr(n));
-                    break;
-                }
+    std::vector<int> divisors;
+    for (int i = 0; i < Memo1->Lines->Count(); ++i)
+        divisors.push_back(StrToInt(Memo1->Lines->Strings(i)));
+    for (int n = 1001; n <= 100000; ++n) {
+        const int bound = Round(Sqrt(n));
+        for (std::size_t i = 0; i + 1 < divisors.size(); ++i) {
+            if (IntMod(n, divisors[i]) == 0)
+                break;
+            if (divisors[i + 1] > bound) {
+                Memo2->Lines->Add(IntToStr(n));
+                break;
             }
         }
-        Memo2->Lines->SaveToFile(LargeTableFile);
     }
-    Memo1->Lines->Clear();
-    Memo2->Lines->Clear();
+    Memo2->Lines->SaveToFile(LargeTableFile);
 }
 
 namespace {

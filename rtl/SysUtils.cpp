@@ -5,6 +5,7 @@
 #include <QStringEncoder>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -59,11 +60,37 @@ AnsiString FromUnicode(const QString& text)
     return out;
 }
 
+namespace {
+
+bool isLeadByte(unsigned char c)
+{
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+// The text whole when it is short, else its first and last characters
+// around "…": the message's own words stay in view in a box whatever the
+// text's length, and what was quoted can still be told.
+AnsiString quoted(std::string_view sjis)
+{
+    constexpr std::size_t kHead = 40;
+    constexpr std::size_t kTail = 20;
+    std::vector<std::size_t> starts; // where each character starts
+    for (std::size_t i = 0; i < sjis.size(); i += isLeadByte(static_cast<unsigned char>(sjis[i])) ? 2 : 1)
+        starts.push_back(i);
+    if (starts.size() <= kHead + kTail + 1)
+        return AnsiString(sjis);
+    const std::string_view head = sjis.substr(0, starts[kHead]);
+    const std::string_view tail = sjis.substr(starts[starts.size() - kTail]);
+    return AnsiString(head) + "\x81\x63" + AnsiString(tail);
+}
+
+} // namespace
+
 AnsiString Format(std::string_view message, std::string_view arg)
 {
     AnsiString out(message);
     if (const auto at = out.find("%s"); at != AnsiString::npos)
-        out.replace(at, 2, arg);
+        out.replace(at, 2, quoted(arg));
     return out;
 }
 

@@ -22,7 +22,8 @@ QString ToUnicode(std::string_view sjis);
 // invisible ones such as a zero-width space included, becomes "?".
 AnsiString FromUnicode(const QString& text);
 
-// The message with its one "%s" replaced by arg.
+// The message with its one "%s" replaced by arg; an arg of more than 61
+// characters is quoted as its first 40 and last 20 around "…".
 AnsiString Format(std::string_view message, std::string_view arg);
 
 class Exception : public std::exception {

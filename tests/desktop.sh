@@ -66,4 +66,16 @@ check "it works in ~/ドキュメント/素因数分解 on a Japanese desktop" \
   '[ "$(readlink -f "/proc/$app/cwd")" = "$home/ドキュメント/素因数分解" ]'
 quit
 
+# A documents folder the program cannot work in: from the menu, a box says
+# so (and the program does not start); answered, it is gone.
+echo 'XDG_DOCUMENTS_DIR="$HOME/blocked"' >"$home/.config/user-dirs.dirs"
+echo "a file, not a folder" >"$home/blocked"
+launch
+box_program="$(readlink -f "/proc/$app/exe" 2>/dev/null)"
+check "an unusable documents folder is reported in a box from the menu" \
+  '[ "$box_program" = "$root/usr/libexec/soinsu/soinsu-message" ]'
+xdotool windowactivate --sync "$win" key Return >/dev/null 2>&1
+for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+check "the box closes when answered" '! kill -0 "$app" 2>/dev/null'
+
 finish

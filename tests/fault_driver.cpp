@@ -1,24 +1,41 @@
 // Presses "因数分解" once for each input given, in the current folder, and
-// prints "ok" or "error: <message>" for each. Used by tst_faults to meet the
-// program with a full disk, a disk that fails to sync or to read, files it
-// may not read or write, and what another user puts in a shared folder.
-// Files are created under the umask 022.
-//   --fsize N             the first press may write only N bytes to any file
-//   --fail-sync           on the first press, every fdatasync fails with EIO
-//   --fail-folder-sync    on the first press, every fsync and syncfs (the
-//                         folder's sync) fails with EIO
-//   --fail-read           on the first press, every read fails with EIO
-//   --guessable-name      on the first press, the first temporary name drawn
-//                         is .soinsu-0000000000000000.tmp
+// prints "ok" or "error: <message>" for each, after "box: <text>" for each
+// message box the press showed (answered at once). Used by tst_faults to
+// meet the program with a full disk, a disk that fails to sync or to read,
+// files it may not read or write, what another user puts in a shared
+// folder, and another instance of the program at work in the same folder.
+// Files are created under the umask 022. Each fault is for the first press:
+//   --fsize N             it may write only N bytes to any file
+//   --fail-sync           every fdatasync fails with EIO
+//   --fail-folder-sync    every fsync and syncfs (the folder's sync) fails
+//                         with EIO
+//   --fail-read           every read fails with EIO
+//   --guessable-name      the first temporary name drawn is
+//                         .soinsu-0000000000000000.tmp
+//   --fifo-at-open NAME   just before NAME is first opened, a FIFO takes its
+//                         place (another user racing the press)
+//   --vanish-after-rename the first open of a name right after it was
+//                         renamed into place fails with ENOENT (a FUSE
+//                         folder where another instance renamed its own
+//                         copy over it)
+//   --swap-after-rename   right after a report is renamed into place,
+//                         another file takes its name
+//   --missing-once NAME   the first look at whether NAME exists finds none
+//                         (another instance saves it meanwhile)
 //   --nobody              run as the user nobody when started as root
 #include "Unit1.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <grp.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -30,11 +47,41 @@ bool failSync = false;
 bool failFolderSync = false;
 bool failRead = false;
 bool guessableName = false;
+bool vanishAfterRename = false;
+bool swapAfterRename = false;
+std::string fifoAtOpen;  // the name, until it is done
+std::string missingOnce; // the name, until it is done
+std::string renamed;     // the name last renamed into place, while it may vanish
 
-int failing()
+int failing(int error = EIO)
 {
-    errno = EIO;
+    errno = error;
     return -1;
+}
+
+bool endsWith(const char* path, const std::string& name)
+{
+    const std::size_t length = std::strlen(path);
+    return !name.empty() && length >= name.size() && name == path + length - name.size();
+}
+
+int openHooked(const char* path, int flags, mode_t mode)
+{
+    if (!fifoAtOpen.empty() && endsWith(path, fifoAtOpen) && (flags & O_ACCMODE) == O_RDONLY) {
+        fifoAtOpen.clear();
+        ::unlink(path);
+        ::mkfifo(path, 0666);
+    }
+    if (!renamed.empty() && endsWith(path, renamed)) {
+        renamed.clear();
+        return failing(ENOENT);
+    }
+    return int(syscall(SYS_openat, AT_FDCWD, path, flags, mode));
+}
+
+mode_t modeArgument(int flags, va_list arguments)
+{
+    return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? mode_t(va_arg(arguments, int)) : 0;
 }
 } // namespace
 
@@ -69,6 +116,50 @@ extern "C" ssize_t getrandom(void* buffer, size_t count, unsigned flags)
     return ssize_t(syscall(SYS_getrandom, buffer, count, flags));
 }
 
+extern "C" int open(const char* path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeArgument(flags, arguments);
+    va_end(arguments);
+    return openHooked(path, flags, mode);
+}
+
+extern "C" int open64(const char* path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeArgument(flags, arguments);
+    va_end(arguments);
+    return openHooked(path, flags, mode);
+}
+
+extern "C" int renameat(int fromFolder, const char* from, int toFolder, const char* to)
+{
+    const int result = int(syscall(SYS_renameat, fromFolder, from, toFolder, to));
+    if (result == 0 && vanishAfterRename) {
+        vanishAfterRename = false;
+        renamed = to;
+    }
+    if (result == 0 && swapAfterRename && endsWith(to, ".txt") && !endsWith(to, "素数.txt")) {
+        swapAfterRename = false;
+        syscall(SYS_unlinkat, toFolder, to, 0);
+        const int other = int(syscall(SYS_openat, toFolder, to, O_WRONLY | O_CREAT | O_EXCL, 0644));
+        if (other >= 0)
+            ::close(other);
+    }
+    return result;
+}
+
+extern "C" int statx(int folder, const char* path, int flags, unsigned mask, struct statx* buffer)
+{
+    if (!missingOnce.empty() && endsWith(path, missingOnce)) {
+        missingOnce.clear();
+        return failing(ENOENT);
+    }
+    return int(syscall(SYS_statx, folder, path, flags, mask, buffer));
+}
+
 int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -78,9 +169,21 @@ int main(int argc, char* argv[])
     TForm1* form = nullptr;
     Application->CreateForm(form);
 
+    // Every message box is answered as soon as it shows, and noted.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible()) {
+            std::printf("box: %s\n", box->text().toStdString().c_str());
+            box->buttons().value(0)->click();
+        }
+    });
+    answer.start(5);
+
     umask(022);
     long long fsize = -1;
     bool syncFails = false, folderSyncFails = false, readFails = false, guessable = false;
+    bool vanishes = false, swaps = false;
+    std::string fifoName, missingName;
     int arg = 1;
     for (; arg < argc && std::strncmp(argv[arg], "--", 2) == 0; ++arg) {
         if (std::strcmp(argv[arg], "--fsize") == 0 && arg + 1 < argc)
@@ -93,7 +196,16 @@ int main(int argc, char* argv[])
             readFails = true;
         else if (std::strcmp(argv[arg], "--guessable-name") == 0)
             guessable = true;
-        else if (std::strcmp(argv[arg], "--nobody") == 0 && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+        else if (std::strcmp(argv[arg], "--fifo-at-open") == 0 && arg + 1 < argc)
+            fifoName = argv[++arg];
+        else if (std::strcmp(argv[arg], "--vanish-after-rename") == 0)
+            vanishes = true;
+        else if (std::strcmp(argv[arg], "--swap-after-rename") == 0)
+            swaps = true;
+        else if (std::strcmp(argv[arg], "--missing-once") == 0 && arg + 1 < argc)
+            missingName = argv[++arg];
+        else if (std::strcmp(argv[arg], "--nobody") == 0 && geteuid() == 0
+                 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
             return 2;
     }
 
@@ -109,6 +221,10 @@ int main(int argc, char* argv[])
         failFolderSync = first && folderSyncFails;
         failRead = first && readFails;
         guessableName = first && guessable;
+        vanishAfterRename = first && vanishes;
+        swapAfterRename = first && swaps;
+        fifoAtOpen = first ? fifoName : std::string();
+        missingOnce = first ? missingName : std::string();
 
         form->Edit1->setText(QString::fromUtf8(argv[arg]));
         std::string result = "ok";
@@ -118,6 +234,7 @@ int main(int argc, char* argv[])
             result = "error: " + ToUnicode(e.Message()).toStdString();
         }
         failRead = false; // the rest of the run reads as usual
+        std::fflush(stdout);
         std::printf("%s\n", result.c_str());
     }
     return 0;

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The launcher's choice of working folder: the documents folder of
 # user-dirs.dirs with its name kept byte for byte, a relative one ignored,
-# ~/Documents where none is set, and no HOME refused with nothing created.
-# The program it starts is stood in for by one that notes its folder.
+# ~/Documents where none is set, and no HOME refused with nothing created; a
+# folder it cannot work in reported where the user sees it. The program it
+# starts is stood in for by one that notes its folder, its error box by one
+# that notes its text.
 # usage: launcher.sh SOINSU (the configured launcher)
 set -uo pipefail
 . "$(dirname "$0")/lib.sh"
@@ -13,8 +15,9 @@ mkdir -p "$root/bin" "$root/libexec/soinsu"
 cp "$1" "$root/bin/soinsu"
 chmod +x "$root/bin/soinsu"
 printf '#!/bin/sh\npwd -P >"$SOINSU_FOLDER_SEEN"\n' >"$root/libexec/soinsu/Project1"
-chmod +x "$root/libexec/soinsu/Project1"
-export SOINSU_FOLDER_SEEN="$root/seen"
+printf '#!/bin/sh\nprintf "%%s" "$1" >"$SOINSU_BOX_SEEN"\n' >"$root/libexec/soinsu/soinsu-message"
+chmod +x "$root/libexec/soinsu/Project1" "$root/libexec/soinsu/soinsu-message"
+export SOINSU_FOLDER_SEEN="$root/seen" SOINSU_BOX_SEEN="$root/box"
 
 # Starts the launcher with a fresh home whose user-dirs.dirs holds the
 # line given (none when empty), from an empty folder; prints the folder the
@@ -48,6 +51,13 @@ expect "the last line wins" "$(printf 'XDG_DOCUMENTS_DIR="$HOME/first"\nXDG_DOCU
 expect "a relative folder is ignored" 'XDG_DOCUMENTS_DIR="docs"' "Documents"
 expect "a folder unquoted is ignored" 'XDG_DOCUMENTS_DIR=$HOME/docs' "Documents"
 expect "the home folder itself means ~/Documents" 'XDG_DOCUMENTS_DIR="$HOME/"' "Documents"
+seen="$(cd "$root" && HOME="$root/home/" XDG_CONFIG_HOME= "$root/bin/soinsu" && cat "$SOINSU_FOLDER_SEEN")"
+check "so it does when HOME ends in a slash" '[ "$seen" = "$root/home/Documents/素因数分解" ]'
+rm -f "$root/home/.config/user-dirs.dirs"
+mkfifo "$root/home/.config/user-dirs.dirs"
+seen="$(cd "$root" && HOME="$root/home" XDG_CONFIG_HOME= timeout 10 "$root/bin/soinsu" && cat "$SOINSU_FOLDER_SEEN")"
+check "a FIFO at user-dirs.dirs is not read" '[ "$seen" = "$root/home/Documents/素因数分解" ]'
+rm -f "$root/home/.config/user-dirs.dirs"
 expect "an absolute folder" "XDG_DOCUMENTS_DIR=\"$root/home/elsewhere\"" "elsewhere"
 
 # XDG_CONFIG_HOME, where set to a folder, holds user-dirs.dirs.
@@ -70,5 +80,38 @@ for home in unset "" relative; do
   check "HOME ${home:-empty}: refused with a message, nothing made" \
     '[ "$status" -ne 0 ] && grep -q "HOME" <<<"$message" && [ ! -e "$SOINSU_FOLDER_SEEN" ] && [ -z "$(ls -A "$root/cwd")" ] && [ ! -e /Documents ]'
 done
+
+# A documents folder the program cannot work in: the launcher says so, with
+# the folder's name as it is and why, in the user's language; in a box as
+# well when started from a menu (stderr no terminal, a display there).
+unusable() { # NAME SETUP WHY_ENGLISH WHY_JAPANESE
+  local home="$root/home" message status english="$3" japanese="$4"
+  rm -rf "$home" "$SOINSU_FOLDER_SEEN" "$SOINSU_BOX_SEEN"
+  mkdir -p "$home/.config"
+  echo 'XDG_DOCUMENTS_DIR="$HOME/書類 docs"' >"$home/.config/user-dirs.dirs"
+  (cd "$home" && eval "$2")
+  message="$(cd "$root" && HOME="$home" XDG_CONFIG_HOME= DISPLAY=:99 "$root/bin/soinsu" 2>&1 >/dev/null)"
+  status=$?
+  check "$1: refused, the folder named and why" \
+    '[ "$status" -eq 1 ] && [ ! -e "$SOINSU_FOLDER_SEEN" ] &&
+     [ "$message" = "soinsu: cannot work in the folder $home/書類 docs/素因数分解: $english" ]'
+  check "$1: the same in a box, started from a menu" \
+    '[ "$(cat "$SOINSU_BOX_SEEN" 2>/dev/null)" = "${message#soinsu: }" ]'
+  rm -f "$SOINSU_BOX_SEEN"
+  message="$(cd "$root" && HOME="$home" XDG_CONFIG_HOME= LANG=ja_JP.UTF-8 LC_ALL= "$root/bin/soinsu" 2>&1)"
+  check "$1: in Japanese under a Japanese locale, no box without a display" \
+    '[ "$message" = "soinsu: 作業フォルダ $home/書類 docs/素因数分解 を使えません: $japanese" ] && [ ! -e "$SOINSU_BOX_SEEN" ]'
+}
+unusable "documents folder a file" 'echo x >"書類 docs"' \
+  "it is a file, not a folder" "フォルダではなくファイルです"
+unusable "documents folder a dangling symlink" 'ln -s nowhere "書類 docs"' \
+  "it is a symbolic link to nothing" "指す先のないシンボリックリンクです"
+unusable "素因数分解 a file" 'mkdir "書類 docs" && echo x >"書類 docs/素因数分解"' \
+  "it is a file, not a folder" "フォルダではなくファイルです"
+if [ "$(id -u)" -ne 0 ]; then # root may write anywhere
+  unusable "documents folder read-only" 'mkdir "書類 docs" && chmod 555 "書類 docs"' \
+    "it may not be written to" "書き込みが許可されていません"
+  chmod 755 "$root/home/書類 docs"
+fi
 
 finish

@@ -61,6 +61,7 @@ private slots:
     void hugeTablesAreRefusedUnread();
     void squareRootBoundIsExact();
     void reportThatCannotBeSavedStillShows();
+    void reportTooLongToNameSaysSo();
     void tableWithOtherLineBreaks_data();
     void tableWithOtherLineBreaks();
     void agreesWithCoreutilsFactor();
@@ -221,9 +222,11 @@ void TestFactor::errors_data()
     QTest::newRow("smallest") << "-2147483648" << none << large_ << "" << "不正な浮動小数点数演算命令.";
     QTest::newRow("hex pattern above 7FFFFFFF") << "$FFFFFFFF" << none << large_ << "" << "不正な浮動小数点数演算命令.";
 
-    // The longest paste the field takes; the box shows the start of it.
+    // The longest paste the field takes: the box quotes it in part, so that
+    // what went wrong stays in view.
     const QString paste(1024, u'1');
-    QTest::newRow("long paste") << paste << none << large_ << "" << "'" + paste.left(999) + "…";
+    QTest::newRow("long paste") << paste << none << large_ << ""
+                                << "'" + paste.left(40) + "…" + paste.left(20) + "' は整数ではありません.";
     QTest::newRow("invisible character") << "1\u200B2" << none << large_ << "" << "'1?2' は整数ではありません.";
 
     // A large table that is not the real one is never walked: whatever the
@@ -305,11 +308,13 @@ void TestFactor::errors()
     // No report, no half-written file; the given tables are left as they
     // were, and a table built on the way is whole.
     QVERIFY(!QFileInfo::exists(input + ".txt"));
-    // A refused table is not shown, nor held for a later command.
-    if (box.startsWith("素数表")) {
+    // Nothing of a failed press is left in the result list: no part of a
+    // table that was not saved. A refused table is not held for a later
+    // command either.
+    QCOMPARE(f.form.Memo2->Lines->Count(), 0);
+    QCOMPARE(f.form.Memo2->toPlainText(), QString());
+    if (box.startsWith("素数表"))
         QCOMPARE(f.form.Memo1->Lines->Count(), 0);
-        QCOMPARE(f.form.Memo2->Lines->Count(), 0);
-    }
     for (const QString& entry : f.dir.entries()) {
         if (before.contains(entry))
             continue;
@@ -379,6 +384,20 @@ void TestFactor::reportThatCannotBeSavedStillShows()
     QCOMPARE(boxes[0].text, QStringLiteral("ファイル 12.txt を作成できません."));
     QCOMPARE(f.form.Memo2->toPlainText(), QStringLiteral("2 ) 12\n2 ) 6\n3\n12 = 2 × 2 × 3\n"));
     QVERIFY(QFileInfo("12.txt").isDir());
+}
+
+void TestFactor::reportTooLongToNameSaysSo()
+{
+    // A valid number of 252 characters or more gives a name longer than a
+    // file system takes: the box says the report was not saved, with the
+    // name quoted in part so that the reason stays in view.
+    FormFixture f;
+    const QString input = QString(300, u'0') + "12";
+    const QList<SeenBox> boxes = f.press(input);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, "ファイル " + QString(40, u'0') + "…" + QString(14, u'0') + "12.txt を作成できません.");
+    QCOMPARE(f.form.Memo2->Lines->Count(), 4);
+    QCOMPARE(f.dir.entries(), (QStringList{kLargeTable, kSmallTable}));
 }
 
 void TestFactor::tableWithOtherLineBreaks_data()

@@ -82,6 +82,9 @@ private slots:
     void sharedFolder_data();
     void sharedFolder();
     void leftoversOfKilledSaves();
+    void leftoverSweepIsBounded();
+    void racesInTheFolder_data();
+    void racesInTheFolder();
 
 private:
     // Puts the named files (the two tables, and an older report) in the folder.
@@ -238,7 +241,9 @@ void TestFaults::folderSync_data()
     QTest::addColumn<int>("folderMode");
     QTest::addColumn<bool>("syncFails");
     QTest::addColumn<QString>("result");
-    const QString error = "error: ストリームへの書き込みエラー";
+    // After the rename the old report is gone: the box must not say that
+    // nothing was written.
+    const QString error = "error: ファイル 12.txt を書き込みましたが、保存されたことを確かめられません";
     QTest::newRow("folder synced") << 0777 << false << "ok";
     QTest::newRow("folder sync fails") << 0777 << true << error;
     // The folder cannot be opened to be synced: its file system is.
@@ -391,6 +396,67 @@ void TestFaults::leftoversOfKilledSaves()
     QCOMPARE(drive({"--nobody", "12"}), QStringList{"ok"});
     QCOMPARE(dir.entries(), (QStringList{fresh, another, link, otherName, kReport, kLargeTable, kSmallTable}));
     QCOMPARE(readBytes(kSmallTable), small_);
+}
+
+void TestFaults::leftoverSweepIsBounded()
+{
+    // However many a folder holds, one run removes a bounded number, so the
+    // first press is not held up; the next run goes on.
+    WorkDir dir;
+    makeFiles({kSmallTable, kLargeTable});
+    for (int i = 0; i < 150; ++i) {
+        const QString name = QString(".soinsu-%1.tmp").arg(i, 16, 16, QChar('0'));
+        QVERIFY(writeBytes(name, "killed\r\n") && makeOld(name));
+    }
+    const auto leftovers = [&dir] { return dir.entries().filter(".soinsu-").size(); };
+    QCOMPARE(drive({"12"}), QStringList{"ok"});
+    QCOMPARE(leftovers(), 50);
+    QCOMPARE(drive({"12"}), QStringList{"ok"});
+    QCOMPARE(leftovers(), 0);
+}
+
+void TestFaults::racesInTheFolder_data()
+{
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("fault"); // for the first press
+    QTest::addColumn<QStringList>("results"); // of two presses on 12
+
+    const QStringList tables{kSmallTable, kLargeTable};
+    // A FIFO swapped in between the look for a table and its open once froze
+    // the window for good: it is refused like any table that is not the
+    // real one, and the next press builds the table again.
+    QTest::newRow("FIFO swapped in before the large table is read")
+        << tables << QStringList{"--fifo-at-open", kLargeTable}
+        << QStringList{"error: 素数表 素数.dll が壊れています", "ok"};
+    QTest::newRow("FIFO swapped in before the small table is read")
+        << QStringList{} << QStringList{"--fifo-at-open", kSmallTable}
+        << QStringList{"error: 素数表 素数.txt が壊れています", "ok"};
+    // Another instance renamed its own copy of the table over the one just
+    // saved, and a FUSE folder answers the next open with ENOENT.
+    QTest::newRow("table renamed over by another instance")
+        << QStringList{} << QStringList{"--vanish-after-rename"} << QStringList{"ok", "ok"};
+    // Another instance saved the large table between two looks for it: the
+    // press looks once, and does not answer that it was already built.
+    QTest::newRow("table saved meanwhile by another instance")
+        << tables << QStringList{"--missing-once", kLargeTable} << QStringList{"ok", "ok"};
+    // Another file took the report's name right after the rename.
+    QTest::newRow("report's name taken after the rename")
+        << tables << QStringList{"--swap-after-rename"}
+        << QStringList{"error: ファイル 12.txt を書き込みましたが、保存されたことを確かめられません", "ok"};
+}
+
+void TestFaults::racesInTheFolder()
+{
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, fault);
+    QFETCH(QStringList, results);
+    WorkDir dir;
+    makeFiles(present);
+    QCOMPARE(drive(fault + QStringList{"12", "12"}), results);
+    QCOMPARE(readBytes(kSmallTable), small_);
+    QCOMPARE(readBytes(kLargeTable), large_);
+    QCOMPARE(readBytes(kReport), report_);
+    QCOMPARE(dir.entries(), (QStringList{kReport, kLargeTable, kSmallTable}));
 }
 
 QTEST_GUILESS_MAIN(TestFaults)

@@ -7,8 +7,11 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <atomic>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
+#include <thread>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -60,6 +63,8 @@ private slots:
     void strToInt_data();
     void strToInt();
     void strToIntMessageQuotesTheText();
+    void longTextIsQuotedInPart_data();
+    void longTextIsQuotedInPart();
     void intToStr_data();
     void intToStr();
     void loadNormalisesBreaks_data();
@@ -73,6 +78,8 @@ private slots:
     void saveThatFallsShortKeepsTheOldFile_data();
     void saveThatFallsShortKeepsTheOldFile();
     void loadOfAMissingFile();
+    void limitedLoadTakesOnlyRegularFiles_data();
+    void limitedLoadTakesOnlyRegularFiles();
     void fileExistsOnlyForFiles();
     void shiftJisAtTheEdges_data();
     void shiftJisAtTheEdges();
@@ -148,6 +155,27 @@ void TestLists::strToIntMessageQuotesTheText()
 {
     QCOMPARE(messageOf([] { StrToInt(" 1.5"); }), QStringLiteral("' 1.5' は整数ではありません"));
     QCOMPARE(messageOf([] { StrToInt(""); }), QStringLiteral("'' は整数ではありません"));
+}
+
+void TestLists::longTextIsQuotedInPart_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("quoted");
+    const QString digits = QString("1234567890").repeated(10);
+    QTest::newRow("61 characters, whole") << digits.left(61) << digits.left(61);
+    QTest::newRow("62 characters, 40 and 20 around …") << digits.left(62) << digits.left(40) + "…" + digits.mid(42, 20);
+    QTest::newRow("the longest input") << QString(1024, u'9') << QString(40, u'9') + "…" + QString(20, u'9');
+    // Characters, not bytes: a double-byte character is never split.
+    const QString kana = QString("あいうえお").repeated(20);
+    QTest::newRow("double-byte characters") << kana << kana.left(40) + "…" + kana.right(20);
+}
+
+void TestLists::longTextIsQuotedInPart()
+{
+    // However long the text, the message's own words stay in a box's view.
+    QFETCH(QString, text);
+    QFETCH(QString, quoted);
+    QCOMPARE(messageOf([&] { StrToInt(FromUnicode(text)); }), "'" + quoted + "' は整数ではありません");
 }
 
 void TestLists::intToStr_data()
@@ -333,6 +361,45 @@ void TestLists::loadOfAMissingFile()
     TStrings list;
     list.Add("kept");
     QCOMPARE(messageOf([&] { list.LoadFromFile(Sjis("素数.dll")); }), QStringLiteral("ファイル 素数.dll は開けません"));
+    QCOMPARE(linesOf(list), QList<QByteArray>{"kept"});
+}
+
+void TestLists::limitedLoadTakesOnlyRegularFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO without a writer") << "fifo";
+    QTest::newRow("character device") << "device";
+    QTest::newRow("folder") << "folder";
+}
+
+void TestLists::limitedLoadTakesOnlyRegularFiles()
+{
+    // A table's name may hold anything another user put there: it is
+    // refused without waiting for a writer or reading without end.
+    QFETCH(QString, kind);
+    WorkDir dir;
+    const QByteArray name = QFile::encodeName(hostName(sjis("素数.dll")));
+    if (kind == "fifo")
+        QCOMPARE(mkfifo(name.constData(), 0600), 0);
+    else if (kind == "device")
+        QCOMPARE(symlink("/dev/zero", name.constData()), 0);
+    else if (kind == "folder")
+        QCOMPARE(mkdir(name.constData(), 0700), 0);
+    else
+        QFAIL("unknown kind");
+
+    TStrings list;
+    list.Add("kept");
+    std::atomic<int> loaded{-1};
+    std::thread load([&] { loaded = list.LoadFromFile(Sjis("素数.dll"), 811) ? 1 : 0; });
+    const bool returned = QTest::qWaitFor([&] { return loaded >= 0; }, 10000);
+    if (!returned) { // the open blocked: a writer lets it go
+        const int writer = open(name.constData(), O_RDWR | O_NONBLOCK);
+        close(writer);
+    }
+    load.join();
+    QVERIFY2(returned, "the load waited for a writer");
+    QCOMPARE(loaded.load(), 0);
     QCOMPARE(linesOf(list), QList<QByteArray>{"kept"});
 }
 

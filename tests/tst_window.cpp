@@ -247,6 +247,16 @@ void TestWindow::userEditsReachTheLines()
     };
     form.Button1->click();
     QCOMPARE(seen, (QStringList{"2 ) 12", "memo メモ"}));
+
+    // A line a command adds goes after what was typed; a command that
+    // replaces the lines replaces what was typed too.
+    QTest::keyClicks(form.Memo2, "!");
+    form.Memo2->Lines->Add("3");
+    QCOMPARE(ToUnicode(form.Memo2->Lines->Text()), QStringLiteral("2 ) 12\r\nmemo メモ!\r\n3\r\n"));
+    QApplication::processEvents();
+    QTest::keyClicks(form.Memo2, "typed");
+    form.Memo2->Lines->Clear();
+    QCOMPARE(form.Memo2->Lines->Count(), 0);
 }
 
 void TestWindow::quitClosesTheWindow_data()

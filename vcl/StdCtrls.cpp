@@ -12,6 +12,7 @@ TMemo::TMemo(QWidget* parent)
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setTabChangesFocus(true);
     lines_.OnChange = [this] { linesChanged(); };
+    lines_.OnRead = [this] { TakeUserEdits(); };
 }
 
 void TMemo::TakeUserEdits()
@@ -99,13 +100,8 @@ TButton::TButton(QWidget* parent)
     // A focused button answers Enter as well as Space; none is the default.
     setAutoDefault(true);
     connect(this, &QPushButton::clicked, this, [this] {
-        if (!OnClick || !Application)
-            return;
-        Application->Dispatch([this] {
-            for (TMemo* memo : window()->findChildren<TMemo*>())
-                memo->TakeUserEdits();
-            OnClick(this);
-        });
+        if (OnClick && Application)
+            Application->Dispatch([this] { OnClick(this); });
     });
 }
 

@@ -20,7 +20,8 @@ public:
     explicit TMemo(QWidget* parent);
     void SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
 
-    // What the user typed into the view, taken into the lines.
+    // What the user typed into the view, taken into the lines. The lines ask
+    // for it themselves before they are read (TStrings::OnRead).
     void TakeUserEdits();
 
 protected:
@@ -58,8 +59,8 @@ public:
     void SetText(const AnsiString& text) { setText(ToUnicode(text)); }
 };
 
-// A push button. A click runs OnClick with what the user typed into the
-// window's memos taken in first; Enter and Space answer when it has focus.
+// A push button: a click runs OnClick; Enter and Space answer when it has
+// focus.
 class TButton : public QPushButton {
     Q_OBJECT
 
