@@ -9,9 +9,22 @@ set -uo pipefail
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
 
-$as_root autopkgtest "$1" "$2" -- null >"$log" 2>&1
+# It installs packages: another install beside it is waited for first, and
+# one that starts meanwhile and collides with it is waited for and tried
+# again once.
+run() {
+  wait_for_dpkg || echo "the package system stayed locked for ten minutes"
+  $as_root autopkgtest "$1" "$2" -- null >"$log" 2>&1
+}
+run "$1" "$2"
 status=$?
+if [ "$status" -ne 0 ] && grep -E "aargh|Could not get lock|dpkg.*(lock|locked)" "$log" >/dev/null; then
+  echo "autopkgtest collided with another install; trying again"
+  run "$1" "$2"
+  status=$?
+fi
 sed -n '/@@@@ summary/,$p' "$log" | grep -v "^Get:\|^Fetched\|^Reading"
-check "autopkgtest passes, nothing skipped" '[ "$status" -eq 0 ] && ! grep -q "SKIP" "$log"'
+[ "$status" -eq 0 ] && ! grep -q "SKIP" "$log"
+check "autopkgtest passes, nothing skipped"
 [ "$status" -eq 0 ] || tail -n 40 "$log"
 finish

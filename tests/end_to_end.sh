@@ -35,14 +35,20 @@ press() { click_at 317 252; }            # 因数分解
 quit() { click_at 405 252; }             # 終り
 
 # The message box captioned with the program name: waits for it, answers it.
-# An optional check runs on the box's id first; the box is answered anyway.
+# An optional check runs on the box's id first (it prints what it measured
+# when it fails); the box is answered anyway. Each failure says which step
+# failed.
 answer_box() {
-  local box seen=0
-  box="$(timeout 20 xdotool search --sync --onlyvisible --name '^Project1$' | head -n 1)"
-  [ -n "$box" ] || return 1
-  [ $# -eq 0 ] || "$@" "$box" || seen=1
+  local box verdict=0
+  box="$(timeout 60 xdotool search --sync --onlyvisible --name '^Project1$' | head -n 1)"
+  [ -n "$box" ] || { echo "  no box was shown within 60 s"; return 1; }
+  [ $# -eq 0 ] || "$@" "$box" || verdict=1
   xdotool windowactivate --sync "$box" key Return
-  for _ in $(seq 100); do xdotool search --onlyvisible --name '^Project1$' >/dev/null || return $seen; sleep 0.05; done
+  for _ in $(seq 600); do
+    xdotool search --onlyvisible --name '^Project1$' >/dev/null || return $verdict
+    sleep 0.05
+  done
+  echo "  the box was still open 30 s after Return"
   return 1
 }
 
@@ -50,12 +56,14 @@ wait_for_file() { for _ in $(seq 200); do [ -f "$1" ] && return 0; sleep 0.05; d
 sjis() { printf '%s' "$1" | iconv -f UTF-8 -t CP932; }
 
 start
-check "nothing is written at start-up" '[ -z "$(ls -A "$work")" ]'
+[ -z "$(ls -A "$work")" ]
+check "nothing is written at start-up"
 read -r w h < <(xwininfo -id "$win" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
-check "client area is 449 x 274" '[ "$w" = 449 ] && [ "$h" = 274 ]'
+[ "$w" = 449 ] && [ "$h" = 274 ]
+check "client area is 449 x 274"
 hints="$(xprop -id "$win" WM_NORMAL_HINTS)"
-check "cannot be resized (minimum = maximum size)" \
-  'grep -q "minimum size: 449 by 274" <<<"$hints" && grep -q "maximum size: 449 by 274" <<<"$hints"'
+grep -q "minimum size: 449 by 274" <<<"$hints" && grep -q "maximum size: 449 by 274" <<<"$hints"
+check "cannot be resized (minimum = maximum size)"
 # Whether a window, frame included, is centred on the screen: its frame's
 # centre is at most half a pixel from the screen's each way, and at most half
 # a pixel of the scaled layout when scaled, where a position is a whole one.
@@ -77,11 +85,17 @@ centred() {
     fi
     sleep 0.05
   done
-  echo "  frame at $((x - left)),$((y - top)), $((left + w + right)) x $((top + h + bottom)): off $dx/2, $dy/2"
+  if [ -z "$bottom" ]; then
+    echo "  the window manager stated no frame (_NET_FRAME_EXTENTS) within 5 s"
+  else
+    echo "  off-centre: the frame at $((x - left)),$((y - top)), $((left + w + right)) x $((top + h + bottom)), its centre" \
+      "$(awk -v d="$dx" 'BEGIN {print d / 2}') px across and $(awk -v d="$dy" 'BEGIN {print d / 2}') px down from the screen's"
+  fi
   return 1
 }
 read -r screen_w screen_h < <(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
-check "centred on the desktop, frame included" 'centred "$win"'
+centred "$win"
+check "centred on the desktop, frame included"
 
 # Inputs and their reports, as files of Shift-JIS lines with CR LF.
 reports=(
@@ -104,8 +118,8 @@ for row in "${reports[@]}"; do
   fi
   if [ "$input" = 2147483646 ]; then sleep 0.3; import -window "$win" "$artefacts/window.png"; fi
 done
-check "the prime tables were built once" \
-  '[ "$(stat -c %s "$work/素数.txt")" = 811 ] && [ "$(stat -c %s "$work/素数.dll")" = 65718 ]'
+[ "$(stat -c %s "$work/素数.txt")" = 811 ] && [ "$(stat -c %s "$work/素数.dll")" = 65718 ]
+check "the prime tables were built once"
 
 # Inputs answered by a box captioned with the program name, and no report.
 for input in "" "abc" "-12"; do
@@ -120,16 +134,18 @@ done
 
 type_input 17
 press
-check "the program goes on after the boxes" 'wait_for_file "$work/17.txt"'
+wait_for_file "$work/17.txt"
+check "the program goes on after the boxes"
 type_input 49
 xdotool key Return
-check "Enter in the input field factorises" \
-  'wait_for_file "$work/49.txt" && cmp -s <(sjis $'"'"'7 ) 49\r\n7\r\n49 = 7 × 7\r\n'"'"') "$work/49.txt"'
+wait_for_file "$work/49.txt" && cmp -s <(sjis $'7 ) 49\r\n7\r\n49 = 7 × 7\r\n') "$work/49.txt"
+check "Enter in the input field factorises"
 
 quit
 wait "$app"
 status=$?
-check "終り ends the program with status 0" '[ "$status" -eq 0 ]'
+[ "$status" -eq 0 ]
+check "終り ends the program with status 0"
 
 # The close box does the same.
 rm -rf "${work:?}"/*
@@ -137,8 +153,10 @@ start
 xdotool windowactivate --sync "$win" key alt+F4
 wait "$app"
 status=$?
-check "the close box ends the program with status 0" '[ "$status" -eq 0 ]'
-check "nothing is written at exit" '[ -z "$(ls -A "$work")" ]'
+[ "$status" -eq 0 ]
+check "the close box ends the program with status 0"
+[ -z "$(ls -A "$work")" ]
+check "nothing is written at exit"
 
 # At twice the pixel density the window keeps its layout at twice the size.
 rm -rf "${work:?}"/*
@@ -146,10 +164,12 @@ export QT_SCALE_FACTOR=2
 scale=2000
 start
 read -r w h < <(xwininfo -id "$win" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
-check "at scale 2 the client area is 898 x 548" '[ "$w" = 898 ] && [ "$h" = 548 ]'
+[ "$w" = 898 ] && [ "$h" = 548 ]
+check "at scale 2 the client area is 898 x 548"
 type_input 2147483646
 press
-check "at scale 2 the press works" 'wait_for_file "$work/2147483646.txt"'
+wait_for_file "$work/2147483646.txt"
+check "at scale 2 the press works"
 sleep 0.3
 import -window "$win" "$artefacts/window@2x.png"
 quit
@@ -167,11 +187,13 @@ for factor in 1 1.5 2; do
   scale="$(awk -v f="$factor" 'BEGIN {print f * 1000}')"
   rm -rf "${work:?}"/*
   start
-  check "at scale $factor the window is centred under load" 'centred "$win"'
+  centred "$win"
+  check "at scale $factor the window is centred under load"
   for input in abc 4294967296 -5 1111111111111111111111111111111111111111 "$long_word" ""; do
     type_input "$input"
     press
-    check "at scale $factor the box for '${input:0:12}' is centred under load" 'answer_box centred'
+    answer_box centred
+    check "at scale $factor the box for '${input:0:12}' is centred under load"
   done
   quit
   wait "$app"

@@ -52,11 +52,13 @@ expect "a relative folder is ignored" 'XDG_DOCUMENTS_DIR="docs"' "Documents"
 expect "a folder unquoted is ignored" 'XDG_DOCUMENTS_DIR=$HOME/docs' "Documents"
 expect "the home folder itself means ~/Documents" 'XDG_DOCUMENTS_DIR="$HOME/"' "Documents"
 seen="$(cd "$root" && HOME="$root/home/" XDG_CONFIG_HOME= "$root/bin/soinsu" && cat "$SOINSU_FOLDER_SEEN")"
-check "so it does when HOME ends in a slash" '[ "$seen" = "$root/home/Documents/素因数分解" ]'
+[ "$seen" = "$root/home/Documents/素因数分解" ]
+check "so it does when HOME ends in a slash"
 rm -f "$root/home/.config/user-dirs.dirs"
 mkfifo "$root/home/.config/user-dirs.dirs"
 seen="$(cd "$root" && HOME="$root/home" XDG_CONFIG_HOME= timeout 10 "$root/bin/soinsu" && cat "$SOINSU_FOLDER_SEEN")"
-check "a FIFO at user-dirs.dirs is not read" '[ "$seen" = "$root/home/Documents/素因数分解" ]'
+[ "$seen" = "$root/home/Documents/素因数分解" ]
+check "a FIFO at user-dirs.dirs is not read"
 rm -f "$root/home/.config/user-dirs.dirs"
 expect "an absolute folder" "XDG_DOCUMENTS_DIR=\"$root/home/elsewhere\"" "elsewhere"
 
@@ -65,7 +67,8 @@ mkdir -p "$root/config"
 echo 'XDG_DOCUMENTS_DIR="$HOME/from config"' >"$root/config/user-dirs.dirs"
 rm -f "$SOINSU_FOLDER_SEEN"
 (cd "$root" && HOME="$root/home" XDG_CONFIG_HOME="$root/config" "$root/bin/soinsu")
-check "XDG_CONFIG_HOME is read" '[ "$(cat "$SOINSU_FOLDER_SEEN")" = "$root/home/from config/素因数分解" ]'
+[ "$(cat "$SOINSU_FOLDER_SEEN")" = "$root/home/from config/素因数分解" ]
+check "XDG_CONFIG_HOME is read"
 
 # Without a home there is no documents folder: a message, and nothing made.
 for home in unset "" relative; do
@@ -77,8 +80,8 @@ for home in unset "" relative; do
     message="$(cd "$root/cwd" && HOME="$home" "$root/bin/soinsu" 2>&1)"
   fi
   status=$?
-  check "HOME ${home:-empty}: refused with a message, nothing made" \
-    '[ "$status" -ne 0 ] && grep -q "HOME" <<<"$message" && [ ! -e "$SOINSU_FOLDER_SEEN" ] && [ -z "$(ls -A "$root/cwd")" ] && [ ! -e /Documents ]'
+  [ "$status" -ne 0 ] && grep -q "HOME" <<<"$message" && [ ! -e "$SOINSU_FOLDER_SEEN" ] && [ -z "$(ls -A "$root/cwd")" ] && [ ! -e /Documents ]
+  check "HOME ${home:-empty}: refused with a message, nothing made"
 done
 
 # A documents folder the program cannot work in: the launcher says so, with
@@ -92,15 +95,15 @@ unusable() { # NAME SETUP WHY_ENGLISH WHY_JAPANESE
   (cd "$home" && eval "$2")
   message="$(cd "$root" && HOME="$home" XDG_CONFIG_HOME= DISPLAY=:99 "$root/bin/soinsu" 2>&1 >/dev/null)"
   status=$?
-  check "$1: refused, the folder named and why" \
-    '[ "$status" -eq 1 ] && [ ! -e "$SOINSU_FOLDER_SEEN" ] &&
-     [ "$message" = "soinsu: cannot work in the folder $home/書類 docs/素因数分解: $english" ]'
-  check "$1: the same in a box, started from a menu" \
-    '[ "$(cat "$SOINSU_BOX_SEEN" 2>/dev/null)" = "${message#soinsu: }" ]'
+  [ "$status" -eq 1 ] && [ ! -e "$SOINSU_FOLDER_SEEN" ] &&
+     [ "$message" = "soinsu: cannot work in the folder $home/書類 docs/素因数分解: $english" ]
+  check "$1: refused, the folder named and why"
+  [ "$(cat "$SOINSU_BOX_SEEN" 2>/dev/null)" = "${message#soinsu: }" ]
+  check "$1: the same in a box, started from a menu"
   rm -f "$SOINSU_BOX_SEEN"
   message="$(cd "$root" && HOME="$home" XDG_CONFIG_HOME= LANG=ja_JP.UTF-8 LC_ALL= "$root/bin/soinsu" 2>&1)"
-  check "$1: in Japanese under a Japanese locale, no box without a display" \
-    '[ "$message" = "soinsu: 作業フォルダ $home/書類 docs/素因数分解 を使えません: $japanese" ] && [ ! -e "$SOINSU_BOX_SEEN" ]'
+  [ "$message" = "soinsu: 作業フォルダ $home/書類 docs/素因数分解 を使えません: $japanese" ] && [ ! -e "$SOINSU_BOX_SEEN" ]
+  check "$1: in Japanese under a Japanese locale, no box without a display"
 }
 unusable "documents folder a file" 'echo x >"書類 docs"' \
   "it is a file, not a folder" "フォルダではなくファイルです"

@@ -6,11 +6,11 @@ passed=0
 failed=0
 pass() { passed=$((passed + 1)); echo "PASS: $1"; }
 fail() { failed=$((failed + 1)); echo "FAIL: $1"; }
-# check NAME CONDITION: CONDITION is evaluated as shell code.
+# CONDITION; check NAME: passes when the command just before it succeeded.
 # The scripts run with pipefail: a condition that pipes into grep lets grep
 # read to the end (grep >/dev/null, not grep -q), or the writer may die of
 # SIGPIPE after the match and fail a check that held.
-check() { if eval "$2"; then pass "$1"; else fail "$1"; fi; }
+check() { if [ $? -eq 0 ]; then pass "$1"; else fail "$1"; fi; }
 # Prints the count and fails the script when any check failed.
 finish() {
   echo "$passed passed, $failed failed"
@@ -20,6 +20,23 @@ finish() {
 # nothing as root, sudo for a user.
 as_root=""
 [ "$(id -u)" -eq 0 ] || as_root="sudo"
+# Waits, up to ten minutes, until no apt-get or dpkg holds the package
+# system's locks (another install running beside the tests).
+wait_for_dpkg() {
+  for _ in $(seq 600); do
+    $as_root /usr/bin/python3 -c '
+import fcntl, sys
+for name in ("/var/lib/dpkg/lock-frontend", "/var/lib/dpkg/lock"):
+    with open(name, "a") as lock:
+        try:
+            fcntl.lockf(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        except OSError:
+            sys.exit(1)
+' && return 0
+    sleep 1
+  done
+  return 1
+}
 # Starts openbox and waits until it manages windows: a window mapped while
 # it is still starting may never be managed. Sets wm to its process id.
 start_window_manager() {

@@ -18,7 +18,8 @@ trap '$as_root rm -rf "$store"' EXIT
   "$(basename "$dsc")" -- null) >"$store.log" 2>&1
 status=$?
 tail -n 5 "$store.log"
-check "reprotest: two builds, varied, give the same packages" '[ "$status" -eq 0 ]'
+[ "$status" -eq 0 ]
+check "reprotest: two builds, varied, give the same packages"
 [ "$status" -eq 0 ] || { grep -A20 "diffoscope" "$store.log" | head -40; }
 rm -f "$store.log"
 finish

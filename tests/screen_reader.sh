@@ -26,7 +26,8 @@ if [ "$mode" = wayland ]; then
   weston --backend=headless-backend.so --socket=soinsu-test >"$runtime/weston.log" 2>&1 &
   pids+=($!)
   for _ in $(seq 100); do [ -S "$runtime/soinsu-test" ] && break; sleep 0.1; done
-  check "weston runs headless" '[ -S "$runtime/soinsu-test" ]'
+  [ -S "$runtime/soinsu-test" ]
+  check "weston runs headless"
   unset DISPLAY
   export WAYLAND_DISPLAY=soinsu-test XDG_SESSION_TYPE=wayland WAYLAND_DEBUG=client
 else
@@ -39,10 +40,10 @@ app=$!
 pids+=("$app")
 
 /usr/bin/python3 "$here/screen_reader.py" "$work"
-check "a screen reader can use the window ($mode)" '[ $? -eq 0 ]'
+check "a screen reader can use the window ($mode)"
 if [ "$mode" = wayland ]; then
-  check "the window is a native Wayland window named after the menu entry" \
-    'grep -q "set_app_id(\"org.soinsu.Soinsu\")" "$runtime/program.log"'
+  grep -q "set_app_id(\"org.soinsu.Soinsu\")" "$runtime/program.log"
+  check "the window is a native Wayland window named after the menu entry"
 fi
 kill "$app" 2>/dev/null
 finish
