@@ -64,21 +64,24 @@ bool isTemporaryName(const char* name)
     return true;
 }
 
-// Removes what saves killed midway left in the folder: temporary files that
-// are the user's own regular files and old enough that no save still writes
-// them. Done once per folder in a run of the program.
-void removeLeftovers(int folder)
+// Whether this run of the program has swept the folder already.
+bool sweptBefore(int folder)
 {
     static std::set<std::pair<dev_t, ino_t>> swept;
     struct stat self {};
-    if (::fstat(folder, &self) != 0 || !swept.insert({self.st_dev, self.st_ino}).second)
-        return;
+    return ::fstat(folder, &self) != 0 || !swept.insert({self.st_dev, self.st_ino}).second;
+}
+
+} // namespace
+
+int RemoveLeftovers(int folder)
+{
     const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* entries = listing >= 0 ? ::fdopendir(listing) : nullptr;
     if (!entries) {
         if (listing >= 0)
             ::close(listing);
-        return; // a folder the user may not list keeps them
+        return 0; // a folder the user may not list keeps them
     }
     const std::time_t now = std::time(nullptr);
     int removed = 0;
@@ -90,9 +93,8 @@ void removeLeftovers(int folder)
             break;
     }
     ::closedir(entries);
+    return removed;
 }
-
-} // namespace
 
 SaveResult SaveFileDurably(const QByteArray& path, std::string_view bytes)
 {
@@ -112,8 +114,8 @@ SaveResult SaveFileDurably(const QByteArray& path, std::string_view bytes)
     const Fd folder(opened);
     if (folder.get() < 0)
         return SaveResult::CannotCreate;
-    if (folderReadable)
-        removeLeftovers(folder.get());
+    if (folderReadable && !sweptBefore(folder.get()))
+        RemoveLeftovers(folder.get());
 
     // A folder, or a file the user made read-only, is not replaced. A file of
     // the user's own keeps its permissions; a new one, or one that was

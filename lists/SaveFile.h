@@ -56,3 +56,7 @@ enum class SaveResult { Saved, CannotCreate, WriteFailed, Unconfirmed };
 
 // path is the host's (encoded) file name.
 SaveResult SaveFileDurably(const QByteArray& path, std::string_view bytes);
+
+// The sweep of leftovers a save makes once per folder in a run, for the
+// folder open as folder: removes up to 100 and says how many it removed.
+int RemoveLeftovers(int folder);

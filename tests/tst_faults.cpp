@@ -194,12 +194,14 @@ void TestFaults::forbiddenFiles()
     WorkDir dir;
     makeFiles(present);
     const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadOther;
-    if (fault.startsWith("unreadable "))
+    if (fault.startsWith("unreadable ") && present.contains(fault.mid(11)))
         QVERIFY(QFile::setPermissions(fault.mid(11), {}));
-    if (fault == "read-only " + kReport)
+    else if (fault == "read-only " + kReport)
         QVERIFY(QFile::setPermissions(kReport, readOnly));
-    if (present.contains(kReport) && fault == "read-only folder")
+    else if (fault == "read-only folder" && present.contains(kReport))
         QVERIFY(QFile::setPermissions(kReport, readOnly | QFileDevice::WriteOwner | QFileDevice::WriteOther));
+    else if (fault != "read-only folder")
+        QFAIL(qPrintable("unknown fault " + fault));
     // The folder is open to the user nobody, whom the driver becomes when run as root.
     const auto open = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther;
     const auto writable = QFileDevice::WriteOwner | QFileDevice::WriteOther;
@@ -326,13 +328,17 @@ void TestFaults::sharedFolder()
                 locks << open(path.constData(), O_RDONLY | O_CLOEXEC);
                 QCOMPARE(flock(locks.last(), LOCK_EX), 0);
             }
+        } else if (!planted.startsWith("report ")) {
+            QFAIL(qPrintable("unknown kind " + planted));
         }
     }
-    if (planted == "report symlink")
+    if (planted == "report symlink") {
         QVERIFY(QFile::link(mine, kReport));
-    if (planted == "report of another") {
+    } else if (planted == "report of another") {
         QVERIFY(writeBytes(kReport, theirs));
         QCOMPARE(chmod("12.txt", 0666), 0);
+    } else if (planted.startsWith("report ")) {
+        QFAIL(qPrintable("unknown kind " + planted));
     }
     const QStringList before = dir.entries();
     const Entry mineBefore = entry(mine);

@@ -1,10 +1,12 @@
 // Line lists, numbers in text and the line-list text file.
 #include "Classes.h"
 #include "Fixture.h"
+#include "SaveFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <atomic>
@@ -464,11 +466,29 @@ void TestLists::killedSaveLeavesTheOldFile()
     QCOMPARE(left.size(), 2);
     QVERIFY(QRegularExpression("^\\.soinsu-[0-9a-f]{16}\\.tmp$").match(left[0]).hasMatch());
 
-    // The next save goes on beside it; it is too fresh to be taken away.
+    // The next save goes on beside it.
     list.Add("3");
     list.SaveToFile("12.txt");
     QCOMPARE(readBytes("12.txt"), QByteArray("2 ) 12\r\n3\r\n"));
     QCOMPARE(dir.entries(), left);
+
+    // A sweep (a later run's first save) keeps it while a save may still be
+    // writing it, and removes it once it is ten minutes old.
+    const int folder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(folder >= 0);
+    const auto sweep = qScopeGuard([folder] { close(folder); });
+    const QByteArray leftover = QFile::encodeName(left[0]);
+    const auto age = [&](time_t seconds) {
+        const timespec then{time(nullptr) - seconds, 0};
+        const timespec times[2]{then, then};
+        return utimensat(AT_FDCWD, leftover.constData(), times, 0) == 0;
+    };
+    QVERIFY(age(9 * 60 + 50));
+    QCOMPARE(RemoveLeftovers(folder), 0);
+    QCOMPARE(dir.entries(), left);
+    QVERIFY(age(10 * 60));
+    QCOMPARE(RemoveLeftovers(folder), 1);
+    QCOMPARE(dir.entries(), QStringList{"12.txt"});
 }
 
 void TestLists::saveKeepsTheFileMode_data()
