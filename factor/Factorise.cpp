@@ -2,9 +2,13 @@
 // ascending order while they do not exceed the square root of what is left,
 // shows the ladder of divisions and the product formula, and saves them as
 // the input text followed by ".txt".
+#include "Factorise.h"
+
 #include "Dialogs.h"
 #include "PrimeTables.h"
 #include "Unit1.h"
+
+#include <limits>
 
 void TForm1::Button4Click(TObject*)
 {
@@ -24,29 +28,36 @@ void TForm1::Button4Click(TObject*)
     // A table that lost a prime, or holds a stray line, would give a wrong
     // answer or a walk that never ends: only the real one is walked.
     LoadPrimeTable(*Memo1->Lines, LargeTableFile, RealLargeTable());
+    AddLadder(*Memo2->Lines, *Memo1->Lines, input);
+    Memo2->Lines->SaveToFile(input + ".txt");
+}
+
+void AddLadder(TStrings& report, const TStrings& table, const AnsiString& input)
+{
     const int value = StrToInt(input);
     int n = value;
     AnsiString formula = input + " = ";
     static const AnsiString times = Sjis(" × ");
 
-    // bound = ⌊√n⌋, worked out again whenever n changes. The double square
-    // root of a 32-bit n truncates to the exact ⌊√n⌋: for k = ⌊√n⌋ and
-    // n ≤ (k + 1)² − 1, √n is at least 1 / (2(k + 1)) ≥ 1 / 92682 below k + 1,
-    // far more than its rounding error, and it is exact when n = k² (the
-    // tests check both ends of every such range). The bound is at most
-    // 46340, and the table goes on to 99991, so the walk always ends at the
-    // bound, before the end of the table.
+    // While the walk goes on, value = n × the primes divided out so far, no
+    // prime below p divides n, and bound = ⌊√n⌋ (the square root of a 32-bit
+    // n truncates to exactly that), recomputed whenever n changes. Once
+    // p > bound, n has no prime factor up to √n: it is the last prime, the
+    // foot, or the value itself when nothing was divided out. The bound is
+    // at most ⌊√(2³¹ − 1)⌋, below the table's last prime: the walk ends at
+    // the bound, never at the end of the table.
+    static_assert(qint64(LargeTableLimit) * LargeTableLimit > std::numeric_limits<int>::max());
     int bound = Trunc(Sqrt(n));
-    const int count = Memo1->Lines->Count();
+    const int count = table.Count();
     for (int i = 0; i < count;) {
-        const int p = StrToInt(Memo1->Lines->Strings(i));
+        const int p = StrToInt(table.Strings(i));
         if (p > bound)
             break;
         if (IntMod(n, p) != 0) {
             ++i;
             continue;
         }
-        Memo2->Lines->Add(IntToStr(p) + " ) " + IntToStr(n));
+        report.Add(IntToStr(p) + " ) " + IntToStr(n));
         n = IntDiv(n, p);
         bound = Trunc(Sqrt(n));
         formula += IntToStr(p) + times;
@@ -54,10 +65,9 @@ void TForm1::Button4Click(TObject*)
 
     if (n == value) {
         // 0 and 1 have no prime factor, and are not primes either.
-        Memo2->Lines->Add(formula + (n < 2 ? Sjis("素数ではありません") : Sjis("素数")));
+        report.Add(formula + (n < 2 ? Sjis("素数ではありません") : Sjis("素数")));
     } else {
-        Memo2->Lines->Add(IntToStr(n));
-        Memo2->Lines->Add(formula + IntToStr(n));
+        report.Add(IntToStr(n));
+        report.Add(formula + IntToStr(n));
     }
-    Memo2->Lines->SaveToFile(input + ".txt");
 }

@@ -18,16 +18,16 @@ void TForm1::Button1Click(TObject*)
     // large table, and a rebuild must give the same file as a first build.
     Memo1->Lines->Clear();
 
-    std::array<unsigned char, 1001> candidate; // index n for n = 1 ... 1000
+    std::array<unsigned char, SmallTableLimit + 1> candidate; // index n for n = 1 ... 1000
     candidate.fill(1);
     candidate[1] = 0;
-    for (int i = 2; i <= 1000; ++i) {
+    for (int i = 2; i <= SmallTableLimit; ++i) {
         if (candidate[i]) {
-            for (int j = 2 * i; j <= 1000; j += i)
+            for (int j = 2 * i; j <= SmallTableLimit; j += i)
                 candidate[j] = 0;
         }
     }
-    for (int n = 1; n <= 1000; ++n) {
+    for (int n = 1; n <= SmallTableLimit; ++n) {
         if (candidate[n])
             Memo1->Lines->Add(IntToStr(n));
     }
@@ -47,15 +47,10 @@ void TForm1::Button3Click(TObject*)
 }
 
 // The large table: every n from 1001 to 100000 divided by the small table's
-// primes in order, until one divides it or the next exceeds √n.
-//
-// The bound is √n rounded to the nearest integer: ⌊√n⌋ or ⌊√n⌋ + 1. Either
-// is enough, since a composite n has a prime factor of at most ⌊√n⌋, and a
-// prime above ⌊√n⌋ cannot divide n without a smaller one dividing it first.
-// The rounding is exact: n − (k + ½)² = n − k² − k − ¼ is at least ¼ away
-// from 0, so √n is at least ¼ / (2·317) from any k + ½ for n ≤ 100000, far
-// more than the error of a double's square root (the tests check every n).
-// The bound stays ≤ 316, so the walk never goes past line 65 (317).
+// primes in order, until one divides it or the next exceeds the bound, √n
+// rounded to the nearest integer (⌊√n⌋ or one more: a composite n has a
+// prime factor of at most ⌊√n⌋). The bound stays at most 316, so the walk
+// never goes past 317, line 65 of the small table.
 void TForm1::BuildLargeTable()
 {
     // Saved or failed on the way, the build leaves both lists empty: nothing
@@ -74,7 +69,7 @@ void TForm1::BuildLargeTable()
     std::vector<int> divisors;
     for (int i = 0; i < Memo1->Lines->Count(); ++i)
         divisors.push_back(StrToInt(Memo1->Lines->Strings(i)));
-    for (int n = 1001; n <= 100000; ++n) {
+    for (int n = SmallTableLimit + 1; n <= LargeTableLimit; ++n) {
         const int bound = Round(Sqrt(n));
         for (std::size_t i = 0; i + 1 < divisors.size(); ++i) {
             if (IntMod(n, divisors[i]) == 0)
@@ -109,13 +104,13 @@ AnsiString sievedTable(int limit)
 
 const AnsiString& RealSmallTable()
 {
-    static const AnsiString real = sievedTable(1000);
+    static const AnsiString real = sievedTable(SmallTableLimit);
     return real;
 }
 
 const AnsiString& RealLargeTable()
 {
-    static const AnsiString real = sievedTable(100000);
+    static const AnsiString real = sievedTable(LargeTableLimit);
     return real;
 }
 

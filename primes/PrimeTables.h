@@ -3,6 +3,15 @@
 
 #include "Classes.h"
 
+// The small table holds the primes up to SmallTableLimit, the large one
+// those up to LargeTableLimit. Each walk divides only by primes up to the
+// square root of what it divides: the small table must reach past √ of the
+// large one's candidates, the large one past √ of any 32-bit number (that
+// is checked where the factorisation walks).
+constexpr int SmallTableLimit = 1000;
+constexpr int LargeTableLimit = 100000;
+static_assert(SmallTableLimit * SmallTableLimit >= LargeTableLimit);
+
 // The tables' file names.
 inline const AnsiString SmallTableFile = Sjis("素数.txt");
 inline const AnsiString LargeTableFile = Sjis("素数.dll");
