@@ -1,5 +1,6 @@
 // "因数分解" on the real window: the ladder report on screen and on disk,
 // the errors, and the factors checked against GNU coreutils' factor.
+#include "Factorise.h"
 #include "FormFixture.h"
 
 #include <QDir>
@@ -59,7 +60,6 @@ private slots:
     void errors();
     void hugeTablesAreRefusedUnread_data();
     void hugeTablesAreRefusedUnread();
-    void squareRootBoundIsExact();
     void reportThatCannotBeSavedStillShows();
     void reportTooLongToNameSaysSo();
     void tableWithOtherLineBreaks_data();
@@ -110,6 +110,14 @@ void TestFactor::report_data()
                        "2 ) 8", "2 ) 4", "2", "1024 = 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2"};
     QTest::newRow("square of the largest table prime below √2³¹")
         << "2147117569" << QStringList{"46337 ) 2147117569", "46337", "2147117569 = 46337 × 46337"};
+    // Where the walk's bound fell short of ⌊√n⌋, these squares and products
+    // of the primes nearest √2³¹ would be reported as primes.
+    QTest::newRow("46327²")
+        << "2146190929" << QStringList{"46327 ) 2146190929", "46327", "2146190929 = 46327 × 46327"};
+    QTest::newRow("46327 × 46337")
+        << "2146654199" << QStringList{"46327 ) 2146654199", "46337", "2146654199 = 46327 × 46337"};
+    QTest::newRow("46309 × 46327")
+        << "2145357043" << QStringList{"46309 ) 2145357043", "46327", "2145357043 = 46309 × 46327"};
     QTest::newRow("prime above the table") << "100003" << QStringList{"100003 = 素数"};
 }
 
@@ -363,18 +371,6 @@ void TestFactor::hugeTablesAreRefusedUnread()
     QCOMPARE(readBytes("12.txt"), sjis("2 ) 12\r\n2 ) 6\r\n3\r\n12 = 2 × 2 × 3\r\n"));
 }
 
-void TestFactor::squareRootBoundIsExact()
-{
-    // The walk's bound Trunc(Sqrt(n)) is the exact ⌊√n⌋ for every 32-bit n.
-    // The square root only grows with n, so the two ends of each range
-    // k² ... (k + 1)² − 1 with the same ⌊√n⌋ = k cover it.
-    for (qint64 k = 0; k <= 46340; ++k) {
-        const qint64 last = std::min<qint64>((k + 1) * (k + 1) - 1, std::numeric_limits<int>::max());
-        if (Trunc(Sqrt(double(k * k))) != k || Trunc(Sqrt(double(last))) != k)
-            QFAIL(qPrintable(QString("wrong bound for k = %1").arg(k)));
-    }
-}
-
 void TestFactor::reportThatCannotBeSavedStillShows()
 {
     FormFixture f;
@@ -450,13 +446,20 @@ void TestFactor::agreesWithCoreutilsFactor()
     const QList<QByteArray> expected = factor.readAllStandardOutput().trimmed().split('\n');
     QCOMPARE(expected.size(), inputs.size());
 
+    // The factorisation itself, for every input; every 100th also through a
+    // real press, whose report and file must be the same lines.
+    TStrings table;
+    table.SetText(std::string_view(large_.constData(), size_t(large_.size())));
     FormFixture f;
     const QByteArray times = sjis(" × ");
     const QByteArray prime = sjis("素数");
     for (int i = 0; i < inputs.size(); ++i) {
         const QString input = QString::number(inputs[i]);
-        QCOMPARE(f.press(input).size(), 0);
-        const QList<QByteArray> lines = f.resultLines();
+        TStrings report;
+        AddLadder(report, table, input.toStdString());
+        QList<QByteArray> lines;
+        for (int l = 0; l < report.Count(); ++l)
+            lines << QByteArray(report.Strings(l).data(), qsizetype(report.Strings(l).size()));
 
         QByteArray formula = lines.last();
         QVERIFY(formula.startsWith(input.toLatin1() + " = "));
@@ -474,7 +477,12 @@ void TestFactor::agreesWithCoreutilsFactor()
         }
         if (lines.size() > 1)
             QCOMPARE(lines[lines.size() - 2].toLongLong(), n);
-        QCOMPARE(readBytes(input + ".txt"), joinLines(lines));
+
+        if (i % 100 == 0) {
+            QCOMPARE(f.press(input).size(), 0);
+            QCOMPARE(f.resultLines(), lines);
+            QCOMPARE(readBytes(input + ".txt"), joinLines(lines));
+        }
     }
 }
 

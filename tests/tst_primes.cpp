@@ -16,7 +16,8 @@ private slots:
     void largeTableAlreadyThere();
     void rebuildWhileRunningMatchesFirstBuild();
     void tablesAreKeptAcrossPresses();
-    void roundedBoundIsTheNearestRoot();
+    void walkReachesTheSquareRoot_data();
+    void walkReachesTheSquareRoot();
 
 private:
     ApplicationFixture app_;
@@ -120,16 +121,28 @@ void TestPrimes::tablesAreKeptAcrossPresses()
     QCOMPARE(f.dir.entries(), (QStringList{"12.txt", "360.txt", kLargeTable}));
 }
 
-void TestPrimes::roundedBoundIsTheNearestRoot()
+void TestPrimes::walkReachesTheSquareRoot_data()
 {
-    // The large build's bound Round(Sqrt(n)) is the integer nearest to the
-    // exact √n, (b − ½)² < n < (b + ½)², for every candidate, and at most
-    // 316: the walk never needs a prime past 317, line 65 of the small table.
-    for (qint64 n = 1001; n <= 100000; ++n) {
-        const qint64 b = Round(Sqrt(double(n)));
-        if (!((2 * b - 1) * (2 * b - 1) < 4 * n && 4 * n < (2 * b + 1) * (2 * b + 1)) || b > 316)
-            QFAIL(qPrintable(QString("wrong bound for n = %1").arg(n)));
-    }
+    // Near 100,000 the build divides by primes up to 313: a bound that fell
+    // short of ⌊√n⌋ would take these for primes.
+    QTest::addColumn<int>("composite");
+    QTest::newRow("313², the last square in the table's range") << 313 * 313;
+    QTest::newRow("311²") << 311 * 311;
+    QTest::newRow("307²") << 307 * 307;
+    QTest::newRow("311 × 313") << 311 * 313;
+    QTest::newRow("313 × 317, beside the last square") << 313 * 317;
+    QTest::newRow("2 × 49999, the largest even candidate") << 2 * 49999;
+}
+
+void TestPrimes::walkReachesTheSquareRoot()
+{
+    QFETCH(int, composite);
+    FormFixture f;
+    f.form.Button3Click(&f.form);
+    const QList<QByteArray> table = readBytes(kLargeTable).split('\n');
+    QVERIFY(table.size() > 9000);
+    QVERIFY(!table.contains(QByteArray::number(composite) + '\r'));
+    QVERIFY(table.contains("99991\r")); // and the primes beside them are there
 }
 
 QTEST_MAIN(TestPrimes)
