@@ -1,6 +1,7 @@
 // The main window on the real controls, and the two message boxes.
 #include "Dialogs.h"
 #include "FormFixture.h"
+#include "WindowPlacement.h"
 
 #include <QAccessible>
 #include <QFontInfo>
@@ -171,7 +172,7 @@ void TestWindow::inputField_data()
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("paste");
     QTest::addColumn<QString>("after");
-    const int limit = TEdit::MaxLength;
+    const int limit = TEdit::LongestText;
     QTest::newRow("paste up to the limit") << "12" << QString(limit - 2, u'0') << "12" + QString(limit - 2, u'0');
     QTest::newRow("paste one past the limit is refused whole") << "12" << QString(limit - 1, u'0') << "12";
     QTest::newRow("1 MB of zeros is refused") << "12" << QString(1 << 20, u'0') << "12";
@@ -297,7 +298,7 @@ void TestWindow::titleFromProgramName()
     QFETCH(QString, fileName);
     QFETCH(QString, title);
     QCOMPARE(TitleFromFileName(fileName), title);
-    QCOMPARE(Application->Title(), QStringLiteral("tst_window"));
+    QCOMPARE(ApplicationTitle(), QStringLiteral("tst_window"));
 }
 
 void TestWindow::centresByTheFixedSize()
@@ -339,7 +340,7 @@ void TestWindow::errorBox()
         Application->Dispatch([&] { throw EConvertError(FromUnicode(message)); });
     });
     QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes[0].title, Application->Title());
+    QCOMPARE(boxes[0].title, ApplicationTitle());
     QCOMPARE(boxes[0].text, shown);
     QCOMPARE(boxes[0].icon, int(QMessageBox::Critical));
     // The one button reads "OK" with Qt's Japanese texts loaded, and shows no icon.
@@ -355,7 +356,7 @@ void TestWindow::showMessageBox()
     const TForm1 form;
     const QList<SeenBox> boxes = answerBoxes([] { ShowMessage(Sjis("既に実行しました")); });
     QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes[0].title, Application->Title());
+    QCOMPARE(boxes[0].title, ApplicationTitle());
     QCOMPARE(boxes[0].text, QStringLiteral("既に実行しました"));
     QCOMPARE(boxes[0].icon, int(QMessageBox::NoIcon));
     QCOMPARE(boxes[0].buttons, QStringList{"OK"});

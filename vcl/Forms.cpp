@@ -1,6 +1,7 @@
 #include "Forms.h"
 
 #include "Dialogs.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -60,11 +61,6 @@ int TApplication::Run()
     if (mainForm_)
         mainForm_->show();
     return QApplication::exec();
-}
-
-const QString& TApplication::Title() const
-{
-    return ApplicationTitle();
 }
 
 void TApplication::Dispatch(const std::function<void()>& work)
