@@ -1,8 +1,10 @@
 // The presses a user makes, on the real window offscreen: the first press in
 // an empty folder (both tables built, then the report), a later press on the
-// longest walk, and the two table operations alone. Then the worst the
+// longest walk, and the two table operations alone; and their floor, one
+// durable save of the report. Then the worst the
 // window can be given: tables that are damaged, crafted or huge, the longest
 // input, a 10 MB paste; each must leave the window responsive within 1 s.
+#include "SaveFile.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -49,6 +51,17 @@ void WarmPress(benchmark::State& state)
         press("2147483647");
 }
 
+// The floor of a press: one durable save (write, fdatasync, rename, the
+// folder's fsync) of the report a warm press writes, in the same folder.
+void DurableSave(benchmark::State& state)
+{
+    clearFolder();
+    press("2147483647");
+    const AnsiString report = form->Memo2->Lines->Text();
+    for (auto _ : state)
+        SaveFileDurably("2147483647.txt", report);
+}
+
 void LargeTableBuild(benchmark::State& state)
 {
     clearFolder();
@@ -66,7 +79,7 @@ void LoadLargeTable(benchmark::State& state)
     clearFolder();
     press("2147483646");
     for (auto _ : state)
-        form->Memo1->Lines->LoadFromFile(Sjis("素数.dll"));
+        form->Memo1->Lines->LoadFromFile(Sjis("素数.dll"), 65718);
 }
 
 // A press that ends in an error box, up to the box: the handler's work and
@@ -140,6 +153,7 @@ void PressAfterTenMegabytesInTheResults(benchmark::State& state)
     }
 }
 
+BENCHMARK(DurableSave)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ColdPress)->Unit(benchmark::kMicrosecond);
 BENCHMARK(WarmPress)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LargeTableBuild)->Unit(benchmark::kMicrosecond);

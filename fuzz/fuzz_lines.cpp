@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     in.close();
 
     TStrings loaded;
-    loaded.LoadFromFile(inName);
+    if (!loaded.LoadFromFile(inName, qint64(size)))
+        std::abort();
     const std::vector<AnsiString> lines = linesOf(loaded);
     AnsiString canonical;
     for (const AnsiString& line : lines) {
@@ -48,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
 
     TStrings again;
-    again.LoadFromFile(outName);
+    if (!again.LoadFromFile(outName, qint64(canonical.size())))
+        std::abort();
     if (linesOf(again) != lines)
         std::abort();
     return 0;

@@ -12,7 +12,6 @@
 #include <charconv>
 #include <cstdint>
 #include <fcntl.h>
-#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -146,12 +145,6 @@ void TStrings::Assign(const TStrings& source)
     Changed();
 }
 
-void TStrings::LoadFromFile(const AnsiString& fileName)
-{
-    if (!LoadFromFile(fileName, -1))
-        throw EFOpenError(Format(kCannotOpen, fileName));
-}
-
 bool TStrings::LoadFromFile(const AnsiString& fileName, qint64 maxBytes)
 {
     const QByteArray path = QFile::encodeName(ToUnicode(fileName));
@@ -171,11 +164,11 @@ bool TStrings::LoadFromFile(const AnsiString& fileName, qint64 maxBytes)
     struct stat info {};
     if (::fstat(file.get(), &info) != 0)
         throw EFOpenError(Format(kCannotOpen, fileName));
-    if (!S_ISREG(info.st_mode) || (maxBytes >= 0 && info.st_size > maxBytes))
+    if (!S_ISREG(info.st_mode) || info.st_size > maxBytes)
         return false;
 
     // One byte more than allowed tells a file that grew meanwhile.
-    const qint64 wanted = maxBytes >= 0 ? maxBytes + 1 : std::numeric_limits<qint64>::max();
+    const qint64 wanted = maxBytes + 1;
     AnsiString bytes;
     bytes.resize(size_t(std::min<qint64>(wanted, info.st_size + 1)));
     std::size_t got = 0;
@@ -194,7 +187,7 @@ bool TStrings::LoadFromFile(const AnsiString& fileName, qint64 maxBytes)
             break;
         got += size_t(n);
     }
-    if (maxBytes >= 0 && qint64(got) > maxBytes)
+    if (qint64(got) > maxBytes)
         return false;
     bytes.resize(got);
     SetText(bytes);

@@ -25,12 +25,10 @@ public:
     }
 
     // Replaces the list by the lines of the file (CR LF, lone CR and lone LF
-    // all break lines). A failed load leaves the list as it was.
-    void LoadFromFile(const AnsiString& fileName);
-    // The same for a regular file of at most maxBytes (no limit when
-    // negative): a longer one, or anything but a regular file (a FIFO, a
-    // device), is not read, the list stays as it was, and the answer is
-    // false. The open never waits for a writer.
+    // all break lines), when it is a regular file of at most maxBytes: a
+    // longer one, or anything but a regular file (a FIFO, a device), is not
+    // read, and the answer is false. The open never waits for a writer. A
+    // failed load leaves the list as it was.
     bool LoadFromFile(const AnsiString& fileName, qint64 maxBytes);
     // Writes every line followed by CR LF. The file is replaced only once the
     // whole text is on the disk: a save that fails before the rename leaves

@@ -24,7 +24,7 @@ QStringList WorkDir::entries() const
                                        QDir::Name);
 }
 
-QByteArray sjis(const char* utf8)
+QByteArray sjisBytes(const char* utf8)
 {
     const AnsiString s = Sjis(utf8);
     return QByteArray(s.data(), qsizetype(s.size()));

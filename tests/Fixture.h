@@ -33,7 +33,7 @@ private:
 
 // File names and texts are written in UTF-8 in the tests and are Shift-JIS
 // in the program.
-QByteArray sjis(const char* utf8);
+QByteArray sjisBytes(const char* utf8);
 QString hostName(const QByteArray& sjisName);
 
 // The file's bytes; a null array when it cannot be read.

@@ -1,5 +1,6 @@
 // "因数分解" on the real window: the ladder report on screen and on disk,
 // the errors, and the factors checked against GNU coreutils' factor.
+#include "Dialogs.h"
 #include "Factorise.h"
 #include "FormFixture.h"
 
@@ -185,7 +186,7 @@ void TestFactor::reportIsOverwritten()
     QVERIFY(writeBytes("12.txt", QByteArray(40000, 'x')));
     f.press("12");
     const QByteArray report = readBytes("12.txt");
-    QCOMPARE(report, sjis("2 ) 12\r\n2 ) 6\r\n3\r\n12 = 2 × 2 × 3\r\n"));
+    QCOMPARE(report, sjisBytes("2 ) 12\r\n2 ) 6\r\n3\r\n12 = 2 × 2 × 3\r\n"));
     QCOMPARE(report.size(), 36);
     f.press("12");
     QCOMPARE(readBytes("12.txt"), report);
@@ -199,7 +200,7 @@ void TestFactor::emptyInput()
     QList<SeenBox> boxes = f.press("");
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].text, QStringLiteral("素因数分解する数字を入力して下さい。"));
-    QCOMPARE(boxes[0].title, Application->Title());
+    QCOMPARE(boxes[0].title, ApplicationTitle());
     QCOMPARE(f.dir.entries(), (QStringList{kLargeTable, kSmallTable}));
 
     // It leaves the last report on screen.
@@ -309,7 +310,7 @@ void TestFactor::errors()
     const QList<SeenBox> boxes = f.press(input);
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].text, box);
-    QCOMPARE(boxes[0].title, Application->Title());
+    QCOMPARE(boxes[0].title, ApplicationTitle());
     QCOMPARE(boxes[0].icon, int(QMessageBox::Critical));
     QVERIFY(f.form.isVisible());
 
@@ -368,7 +369,7 @@ void TestFactor::hugeTablesAreRefusedUnread()
     QVERIFY(QFile::remove(table));
     boxes = f.press("12");
     QCOMPARE(boxes.size(), 0);
-    QCOMPARE(readBytes("12.txt"), sjis("2 ) 12\r\n2 ) 6\r\n3\r\n12 = 2 × 2 × 3\r\n"));
+    QCOMPARE(readBytes("12.txt"), sjisBytes("2 ) 12\r\n2 ) 6\r\n3\r\n12 = 2 × 2 × 3\r\n"));
 }
 
 void TestFactor::reportThatCannotBeSavedStillShows()
@@ -414,7 +415,7 @@ void TestFactor::tableWithOtherLineBreaks()
     FormFixture f;
     QVERIFY(writeBytes(kLargeTable, largeTable));
     QCOMPARE(f.press("2147117569").size(), 0);
-    QCOMPARE(readBytes("2147117569.txt"), sjis("46337 ) 2147117569\r\n46337\r\n2147117569 = 46337 × 46337\r\n"));
+    QCOMPARE(readBytes("2147117569.txt"), sjisBytes("46337 ) 2147117569\r\n46337\r\n2147117569 = 46337 × 46337\r\n"));
     QCOMPARE(readBytes(kLargeTable), largeTable);
 }
 
@@ -451,8 +452,8 @@ void TestFactor::agreesWithCoreutilsFactor()
     TStrings table;
     table.SetText(std::string_view(large_.constData(), size_t(large_.size())));
     FormFixture f;
-    const QByteArray times = sjis(" × ");
-    const QByteArray prime = sjis("素数");
+    const QByteArray times = sjisBytes(" × ");
+    const QByteArray prime = sjisBytes("素数");
     for (int i = 0; i < inputs.size(); ++i) {
         const QString input = QString::number(inputs[i]);
         TStrings report;

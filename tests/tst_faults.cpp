@@ -104,7 +104,7 @@ void TestFaults::initTestCase()
         qputenv("TMPDIR", "/tmp");
     small_ = primeTable(1000);
     large_ = primeTable(100000);
-    report_ = sjis("2 ) 12\r\n2 ) 6\r\n3\r\n12 = 2 × 2 × 3\r\n");
+    report_ = sjisBytes("2 ) 12\r\n2 ) 6\r\n3\r\n12 = 2 × 2 × 3\r\n");
 }
 
 void TestFaults::makeFiles(const QStringList& present)

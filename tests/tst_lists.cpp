@@ -137,7 +137,7 @@ void TestLists::strToInt_data()
     QTest::newRow("letters") << QByteArray("abc") << false << 0;
     QTest::newRow("digit then letters") << QByteArray("9zzzzzzzz") << false << 0;
     QTest::newRow("digit then lead bytes") << QByteArray("9\x81\x81\x81\x81\x81\x81\x81\x81") << false << 0;
-    QTest::newRow("full-width digits") << sjis("１２") << false << 0;
+    QTest::newRow("full-width digits") << sjisBytes("１２") << false << 0;
 }
 
 void TestLists::strToInt()
@@ -214,7 +214,7 @@ void TestLists::loadNormalisesBreaks_data()
     QTest::newRow("one break") << QByteArray("\r\n") << QList<QByteArray>{""};
     QTest::newRow("LF CR is two breaks") << QByteArray("a\n\rb") << QList<QByteArray>{"a", "", "b"};
     QTest::newRow("blank lines kept") << QByteArray("a\r\n\r\n\r\nb\r\n") << QList<QByteArray>{"a", "", "", "b"};
-    QTest::newRow("Shift-JIS kept") << sjis("12 = 2 × 2 × 3\r\n") << QList<QByteArray>{sjis("12 = 2 × 2 × 3")};
+    QTest::newRow("Shift-JIS kept") << sjisBytes("12 = 2 × 2 × 3\r\n") << QList<QByteArray>{sjisBytes("12 = 2 × 2 × 3")};
     QTest::newRow("stray lead byte before a break")
         << QByteArray("a\x81\nb\x81\r\nc") << QList<QByteArray>{"a\x81", "b\x81", "c"};
     QTest::newRow("lead byte at the very end") << QByteArray("a\r\n\x81") << QList<QByteArray>{"a", "\x81"};
@@ -229,14 +229,14 @@ void TestLists::loadNormalisesBreaks()
 
     TStrings list;
     list.Add("old line");
-    list.LoadFromFile("in.txt");
+    QVERIFY(list.LoadFromFile("in.txt", 1 << 20));
     QCOMPARE(linesOf(list), lines);
 
     // What is loaded saves as the canonical form and loads back the same.
     list.SaveToFile("out.txt");
     QCOMPARE(readBytes("out.txt"), joinLines(lines));
     TStrings again;
-    again.LoadFromFile("out.txt");
+    QVERIFY(again.LoadFromFile("out.txt", 1 << 20));
     QCOMPARE(linesOf(again), lines);
 }
 
@@ -248,7 +248,7 @@ void TestLists::saveWritesEveryLineWithCrLf_data()
     QTest::newRow("small table start") << QList<QByteArray>{"2", "3", "5"} << QByteArray("2\r\n3\r\n5\r\n");
     QTest::newRow("empty line") << QList<QByteArray>{""} << QByteArray("\r\n");
     QTest::newRow("multiplication sign is 81 7E")
-        << QList<QByteArray>{sjis("12 = 2 × 2 × 3")} << QByteArray("12 = 2 \x81\x7E 2 \x81\x7E 3\r\n");
+        << QList<QByteArray>{sjisBytes("12 = 2 × 2 × 3")} << QByteArray("12 = 2 \x81\x7E 2 \x81\x7E 3\r\n");
 }
 
 void TestLists::saveWritesEveryLineWithCrLf()
@@ -282,11 +282,11 @@ void TestLists::linePastTheEndIsEmpty()
 void TestLists::saveReplacesAnExistingFile()
 {
     WorkDir dir;
-    QVERIFY(writeBytes(hostName(sjis("素数.txt")), QByteArray(5000, 'x')));
+    QVERIFY(writeBytes(hostName(sjisBytes("素数.txt")), QByteArray(5000, 'x')));
     TStrings list;
     list.Add("2");
     list.SaveToFile(Sjis("素数.txt"));
-    QCOMPARE(readBytes(hostName(sjis("素数.txt"))), QByteArray("2\r\n"));
+    QCOMPARE(readBytes(hostName(sjisBytes("素数.txt"))), QByteArray("2\r\n"));
     QCOMPARE(dir.entries(), QStringList{QStringLiteral("素数.txt")});
 }
 
@@ -328,7 +328,7 @@ void TestLists::saveThatFallsShortKeepsTheOldFile()
     QFETCH(int, size);
     QFETCH(bool, oldFile);
     WorkDir dir;
-    const QString name = hostName(sjis("素数.dll"));
+    const QString name = hostName(sjisBytes("素数.dll"));
     const QByteArray old("2\r\n");
     if (oldFile)
         QVERIFY(writeBytes(name, old));
@@ -362,7 +362,7 @@ void TestLists::loadOfAMissingFile()
     WorkDir dir;
     TStrings list;
     list.Add("kept");
-    QCOMPARE(messageOf([&] { list.LoadFromFile(Sjis("素数.dll")); }), QStringLiteral("ファイル 素数.dll は開けません"));
+    QCOMPARE(messageOf([&] { list.LoadFromFile(Sjis("素数.dll"), 65718); }), QStringLiteral("ファイル 素数.dll は開けません"));
     QCOMPARE(linesOf(list), QList<QByteArray>{"kept"});
 }
 
@@ -380,7 +380,7 @@ void TestLists::limitedLoadTakesOnlyRegularFiles()
     // refused without waiting for a writer or reading without end.
     QFETCH(QString, kind);
     WorkDir dir;
-    const QByteArray name = QFile::encodeName(hostName(sjis("素数.dll")));
+    const QByteArray name = QFile::encodeName(hostName(sjisBytes("素数.dll")));
     if (kind == "fifo")
         QCOMPARE(mkfifo(name.constData(), 0600), 0);
     else if (kind == "device")
@@ -408,8 +408,8 @@ void TestLists::limitedLoadTakesOnlyRegularFiles()
 void TestLists::fileExistsOnlyForFiles()
 {
     WorkDir dir;
-    QVERIFY(writeBytes(hostName(sjis("素数.txt")), "2\r\n"));
-    QVERIFY(QDir().mkdir(hostName(sjis("素数.dll"))));
+    QVERIFY(writeBytes(hostName(sjisBytes("素数.txt")), "2\r\n"));
+    QVERIFY(QDir().mkdir(hostName(sjisBytes("素数.dll"))));
     QVERIFY(FileExists(Sjis("素数.txt")));
     QVERIFY(!FileExists(Sjis("素数.dll")));
     QVERIFY(!FileExists("12.txt"));

@@ -54,9 +54,6 @@ public:
     // Shows the main form and dispatches events until it is closed.
     int Run();
 
-    // The caption of every message box: "Project1".
-    const QString& Title() const;
-    TForm* MainForm() const { return mainForm_; }
 
     // Runs work (a command, or what a control does later in the event loop);
     // an error that escapes it is shown in the application error box.

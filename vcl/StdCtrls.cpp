@@ -30,22 +30,21 @@ void TMemo::linesChanged()
     // Edits not yet taken in are overwritten by the command's lines, as a
     // command replaces the text.
     document()->setModified(false);
+    if (view_ == View::RefreshQueued)
+        return;
     // A memo never shown (the work list) does no view work at all.
     if (!isVisible()) {
-        viewStale_ = true;
+        view_ = View::Stale;
         return;
     }
-    if (refreshPending_)
-        return;
-    refreshPending_ = true;
+    view_ = View::RefreshQueued;
     QMetaObject::invokeMethod(
         this, [this] { Application->Dispatch([this] { refreshView(); }); }, Qt::QueuedConnection);
 }
 
 void TMemo::refreshView()
 {
-    refreshPending_ = false;
-    viewStale_ = false;
+    view_ = View::Current;
     // Each line is shown ending in its line break, so what is typed at the end
     // starts a new line.
     QString shown = ToUnicode(lines_.Text());
@@ -64,7 +63,7 @@ void TMemo::refreshView()
 void TMemo::showEvent(QShowEvent* event)
 {
     QPlainTextEdit::showEvent(event);
-    if (viewStale_)
+    if (view_ == View::Stale)
         Application->Dispatch([this] { refreshView(); });
 }
 
@@ -90,8 +89,8 @@ TEdit::TEdit(QWidget* parent)
     // tells the validator that the paste was too long, and it is undone. The
     // limit also keeps a huge paste cheap: the field keeps one undo step for
     // every character it takes in.
-    setMaxLength(MaxLength + 1);
-    setValidator(new LengthLimit(MaxLength, this));
+    setMaxLength(LongestText + 1);
+    setValidator(new LengthLimit(LongestText, this));
 }
 
 TButton::TButton(QWidget* parent)

@@ -33,14 +33,16 @@ private:
     void linesChanged();
 
     TStrings lines_;
-    bool refreshPending_ = false;
-    bool viewStale_ = false;
+    // Whether the view shows the lines, or a refresh will run from the event
+    // loop, or the lines changed while the memo was hidden.
+    enum class View { Current, RefreshQueued, Stale };
+    View view_ = View::Current;
 
 public:
     TStrings* const Lines = &lines_;
 };
 
-// A one-line input field of at most MaxLength characters. What is typed or
+// A one-line input field of at most LongestText characters. What is typed or
 // pasted past that is refused whole, never cut: a cut paste could turn into
 // another number.
 class TEdit : public QLineEdit {
@@ -50,7 +52,7 @@ public:
     // Far more than any number needs (a report's name holds at most 251
     // characters of it), and few enough that the field and the result list
     // lay the text out in a few milliseconds.
-    static constexpr int MaxLength = 1024;
+    static constexpr int LongestText = 1024;
 
     explicit TEdit(QWidget* parent);
     void SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
