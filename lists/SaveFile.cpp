@@ -136,7 +136,8 @@ SaveResult SaveFileDurably(const QByteArray& path, std::string_view bytes)
         if (!temporaryName(temporary))
             return SaveResult::CannotCreate;
         // Until its permissions are set, a file that is to keep them is the
-        // user's alone.
+        // user's alone. O_EXCL alone already refuses a symbolic link at the
+        // name; O_NOFOLLOW says so where the open is read.
         created = ::openat(folder.get(), temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                            ownFile ? 0600 : 0666);
         if (created < 0 && errno != EEXIST)

@@ -32,7 +32,7 @@ launch() {
   app="$(xdotool getwindowpid "$win" 2>/dev/null)"
 }
 quit() {
-  xdotool mousemove --window "$win" 405 252 click 1
+  xdotool windowactivate --sync "$win" key alt+F4 # the close box
   for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || return 0; sleep 0.05; done
 }
 
@@ -49,7 +49,8 @@ check "the window class is the menu entry's StartupWMClass"
 xprop -id "$win" _NET_WM_ICON | grep "Icon (.* x .*)" >/dev/null
 check "the window carries the program's icon"
 
-xdotool mousemove --window "$win" 296 16 click 1
+# The input field has the focus at start.
+xdotool windowactivate --sync "$win" >/dev/null 2>&1
 xdotool type --delay 5 12
 xdotool key Return
 for _ in $(seq 200); do [ -f "$folder/12.txt" ] && break; sleep 0.05; done

@@ -16,7 +16,7 @@ check "scripts/package builds a package"
 [ -f "$deb" ] || { finish; exit 1; }
 
 out="$(dirname "$deb")"
-version="$(sed -n 's/^project(Soinsu VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists.txt")"
+version="$("$top/scripts/version")"
 dsc="$out/soinsu_$version.dsc"
 tarball="$out/soinsu_$version.tar.xz"
 [ -f "$dsc" ] && [ -f "$tarball" ]
