@@ -9,10 +9,14 @@ artefacts="$2"
 mkdir -p "$artefacts"
 
 start_window_manager
+# The accessibility bus, to read what the boxes say (run in dbus-run-session);
+# Qt registers on it without a screen reader running.
+/usr/libexec/at-spi-bus-launcher --launch-immediately &
+atspi=$!
 
 work="$(mktemp -d)"
 busy=() # processes that keep the cores busy
-trap 'kill $wm "${busy[@]}" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'kill $wm $atspi "${busy[@]}" 2>/dev/null; rm -rf "$work"' EXIT
 
 start() {
   (cd "$work" && exec "$program") &
@@ -55,7 +59,7 @@ answer_box() {
 wait_for_file() { for _ in $(seq 200); do [ -f "$1" ] && return 0; sleep 0.05; done; return 1; }
 sjis() { printf '%s' "$1" | iconv -f UTF-8 -t CP932; }
 
-start
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start
 [ -z "$(ls -A "$work")" ]
 check "nothing is written at start-up"
 read -r w h < <(xwininfo -id "$win" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
@@ -121,15 +125,24 @@ done
 [ "$(stat -c %s "$work/素数.txt")" = 811 ] && [ "$(stat -c %s "$work/素数.dll")" = 65718 ]
 check "the prime tables were built once"
 
-# Inputs answered by a box captioned with the program name, and no report.
-for input in "" "abc" "-12"; do
+# Inputs answered by a box captioned with the program name, saying what it
+# says as a screen reader reads it, and no report.
+says() { # TEXT BOX
+  local seen
+  seen="$(/usr/bin/python3 "$(dirname "$0")/box_text.py")"
+  [ "$seen" = "$1" ] || { echo "  the box says '$seen'"; return 1; }
+}
+boxes=(
+  "|素因数分解する数字を入力して下さい。"
+  "abc|'abc' は整数ではありません."
+  "-12|不正な浮動小数点数演算命令."
+)
+for row in "${boxes[@]}"; do
+  input="${row%%|*}"
   type_input "$input"
   press
-  if answer_box && [ ! -e "$work/$input.txt" ]; then
-    pass "box for '$input'"
-  else
-    fail "box for '$input'"
-  fi
+  answer_box says "${row#*|}" && [ ! -e "$work/$input.txt" ]
+  check "box for '$input': ${row#*|}"
 done
 
 type_input 17
