@@ -5,6 +5,18 @@
 
 TForm1* Form1 = nullptr;
 
+void NarrowNumberForms(QString& text)
+{
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        if ((u >= u'０' && u <= u'９') || (u >= u'ａ' && u <= u'ｆ') || (u >= u'Ａ' && u <= u'Ｆ') || u == u'＋'
+            || u == u'－' || u == u'＄' || u == u'ｘ' || u == u'Ｘ')
+            c = QChar(u - 0xFEE0); // the full-width block mirrors ASCII
+        else if (u == u'\u3000') // the ideographic space
+            c = QChar(u' ');
+    }
+}
+
 TForm1::TForm1(QWidget* parent)
     : TForm(parent)
 {
@@ -49,16 +61,30 @@ TForm1::TForm1(QWidget* parent)
     Edit1 = new TEdit(this);
     Edit1->SetBounds(168, 4, 257, 24);
     Edit1->SetText("Edit1");
-    // Numbers are typed in Latin letters ("$" and A-F for hexadecimal): an
-    // input method should neither convert nor complete them.
-    Edit1->setInputMethodHints(Qt::ImhPreferLatin | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
+    // Numbers take the keyboard directly, as in Japanese programs' numeric
+    // fields: with a Japanese input method switched on, 123 typed is 123,
+    // not a composition of full-width １２３. Of the hints, only the one
+    // for hidden text makes fcitx5 pass the keys through (and ImhPreferLatin
+    // beside it undoes that); it hides nothing (the echo mode does that),
+    // and the field stays an ordinary text field to a screen reader.
+    Edit1->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
+    // Full-width forms of what a number is written with, pasted or typed
+    // with another method, become the characters the number uses, so the
+    // field shows what will be factorised and name the report.
+    Edit1->InputFilter = NarrowNumberForms;
 
     Button4 = new TButton(this);
     Button4->SetBounds(280, 240, 75, 25);
     Button4->SetCaption(Sjis("因数分解"));
     Button4->OnClick = [this](TObject* Sender) { Button4Click(Sender); };
-    // Enter in the input field runs 因数分解 just as a click does.
+    // Enter in the input field runs 因数分解 just as a click does. After
+    // either, whatever the press showed, the next number is simply typed:
+    // the field has the focus, its text selected.
     connect(Edit1, &QLineEdit::returnPressed, Button4, &QPushButton::click);
+    connect(Button4, &QPushButton::clicked, this, [this] {
+        Edit1->setFocus(Qt::OtherFocusReason);
+        Edit1->selectAll();
+    });
 
     Label1 = new TLabel(this);
     Label1->SetBounds(16, 8, 126, 16);

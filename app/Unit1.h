@@ -37,3 +37,8 @@ private:
 
 extern TForm1* Form1;
 
+// Turns the full-width forms of the characters a number is written with
+// (０-９, ＋, －, ＄, ｘ, Ｘ, ａ-ｆ, Ａ-Ｆ and the ideographic space) into
+// those characters; leaves every other character as it is.
+void NarrowNumberForms(QString& text);
+

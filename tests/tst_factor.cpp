@@ -54,6 +54,8 @@ private slots:
     void report();
     void enterRunsTheCommand_data();
     void enterRunsTheCommand();
+    void fullWidthFormsAreNarrowed_data();
+    void fullWidthFormsAreNarrowed();
     void longReportShowsItsFormula();
     void reportIsOverwritten();
     void emptyInput();
@@ -162,6 +164,42 @@ void TestFactor::enterRunsTheCommand()
     QCOMPARE(entered.resultLines(), clicked.resultLines());
     QCOMPARE(entered.dir.entries(), clickedFiles);
     QVERIFY(!entered.form.Button4->isDefault());
+
+    // Either way the next number is simply typed: the field has the focus,
+    // its text selected, whatever the press showed.
+    for (FormFixture* f : {&clicked, &entered}) {
+        QCOMPARE(f->form.focusWidget(), f->form.Edit1);
+        QCOMPARE(f->form.Edit1->selectedText(), f->form.Edit1->text());
+    }
+}
+
+void TestFactor::fullWidthFormsAreNarrowed_data()
+{
+    QTest::addColumn<QString>("typed"); // or pasted, or committed by an input method
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("formula");
+    QTest::newRow("digits") << "１２" << "12" << "12 = 2 × 2 × 3";
+    QTest::newRow("hexadecimal after ＄") << "＄ｆｆ" << "$ff" << "$ff = 3 × 5 × 17";
+    QTest::newRow("hexadecimal after ０Ｘ") << "０Ｘ０Ｃ" << "0X0C" << "0X0C = 2 × 2 × 3";
+    QTest::newRow("ｘ and capitals") << "ｘＡ" << "xA" << "xA = 2 × 5";
+    QTest::newRow("plus sign and ideographic space") << "\u3000＋１２" << " +12" << " +12 = 2 × 2 × 3";
+}
+
+void TestFactor::fullWidthFormsAreNarrowed()
+{
+    // The field shows what will be factorised and will name the report.
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, formula);
+    FormFixture f;
+    QCOMPARE(f.press(typed).size(), 0);
+    QCOMPARE(f.form.Edit1->text(), shown);
+    QCOMPARE(ToUnicode(f.resultLines().last().toStdString()), formula);
+    QCOMPARE(f.dir.entries().filter(".txt").first(), shown + ".txt");
+
+    // A full-width minus as well: a negative number, as with "-".
+    QCOMPARE(f.press("－１２").value(0).text, QStringLiteral("不正な浮動小数点数演算命令."));
+    QCOMPARE(f.form.Edit1->text(), QStringLiteral("-12"));
 }
 
 void TestFactor::longReportShowsItsFormula()
@@ -225,7 +263,9 @@ void TestFactor::errors_data()
     QTest::newRow("trailing blank") << "12 " << none << large_ << "" << "'12 ' は整数ではありません.";
     QTest::newRow("decimal point") << "1.5" << none << large_ << "" << "'1.5' は整数ではありません.";
     QTest::newRow("too large") << "2147483648" << none << large_ << "" << "'2147483648' は整数ではありません.";
-    QTest::newRow("full-width digits") << "１２" << none << large_ << "" << "'１２' は整数ではありません.";
+    // Only the full-width forms of a number's characters are narrowed.
+    QTest::newRow("full-width digits and a kana") << "１２あ" << none << large_ << "" << "'12あ' は整数ではありません.";
+    QTest::newRow("full-width g is no hex digit") << "＄ｇ" << none << large_ << "" << "'$ｇ' は整数ではありません.";
     QTest::newRow("no Shift-JIS form") << "1😀" << none << large_ << "" << "'1?' は整数ではありません.";
     QTest::newRow("negative") << "-12" << none << large_ << "" << "不正な浮動小数点数演算命令.";
     QTest::newRow("smallest") << "-2147483648" << none << large_ << "" << "不正な浮動小数点数演算命令.";

@@ -433,6 +433,9 @@ void TestWindow::accessibleToScreenReaders()
         shown.insert(child->text(QAccessible::Name), child->role());
         if (child->object() == form.Memo2)
             results = child;
+        // The field's input-method hint for hidden text hides nothing.
+        if (child->object() == form.Edit1)
+            QVERIFY(!child->state().passwordEdit);
     }
     const QMap<QString, QAccessible::Role> expected{
         {"元の数字を入力", QAccessible::EditableText}, {"因数分解の結果", QAccessible::EditableText},

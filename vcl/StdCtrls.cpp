@@ -69,15 +69,21 @@ void TMemo::showEvent(QShowEvent* event)
 
 namespace {
 
-// Refuses an edit that would make the text longer than the field takes: the
-// field then undoes it whole.
-class LengthLimit : public QValidator {
+// Passes every edit through the field's InputFilter, then refuses one that
+// would make the text longer than the field takes: the field then undoes it
+// whole.
+class FieldValidator : public QValidator {
 public:
-    LengthLimit(int limit, QObject* parent) : QValidator(parent), limit_(limit) {}
-    State validate(QString& text, int&) const override { return text.size() <= limit_ ? Acceptable : Invalid; }
+    explicit FieldValidator(TEdit* field) : QValidator(field), field_(field) {}
+    State validate(QString& text, int&) const override
+    {
+        if (field_->InputFilter)
+            field_->InputFilter(text);
+        return text.size() <= TEdit::LongestText ? Acceptable : Invalid;
+    }
 
 private:
-    int limit_;
+    TEdit* field_;
 };
 
 } // namespace
@@ -90,7 +96,7 @@ TEdit::TEdit(QWidget* parent)
     // limit also keeps a huge paste cheap: the field keeps one undo step for
     // every character it takes in.
     setMaxLength(LongestText + 1);
-    setValidator(new LengthLimit(LongestText, this));
+    setValidator(new FieldValidator(this));
 }
 
 TButton::TButton(QWidget* parent)

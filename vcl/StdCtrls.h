@@ -59,6 +59,11 @@ public:
 
     AnsiString Text() const { return FromUnicode(text()); }
     void SetText(const AnsiString& text) { setText(ToUnicode(text)); }
+
+    // Applied to the field's text whenever the user changes it (typed,
+    // pasted or committed by an input method), before it is taken; the
+    // field then shows what it made of it. It keeps the text's length.
+    std::function<void(QString& text)> InputFilter;
 };
 
 // A push button: a click runs OnClick; Enter and Space answer when it has
