@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The program with a Japanese input method switched on, as a Japanese user
+# has it: fcitx5 with mozc, its state shared by every field. The number
+# field takes the keys directly (123 typed and Enter factorise 123); the
+# result list keeps the input method. mozc refuses to run as root: run as
+# root, the session runs as the user nobody. Run under x_session.sh.
+# usage: input_method.sh PROJECT1
+set -uo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+program="$1"
+
+if [ -z "${SOINSU_IM_SESSION-}" ]; then
+  state="$(mktemp -d)"
+  trap 'rm -rf "$state"' EXIT
+  chmod 755 "$state"
+  if [ "$(id -u)" -eq 0 ]; then
+    chown 65534:65534 "$state"
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  else
+    as_user=()
+  fi
+  SOINSU_IM_SESSION="$state" "${as_user[@]}" dbus-run-session -- "$0" "$program"
+  exit $?
+fi
+
+. "$here/lib.sh"
+export HOME="$SOINSU_IM_SESSION/home" XDG_RUNTIME_DIR="$SOINSU_IM_SESSION/runtime"
+mkdir -p "$HOME/.config/fcitx5" "$HOME/work" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset XDG_CONFIG_HOME
+cat >"$HOME/.config/fcitx5/profile" <<'PROFILE'
+[Groups/0]
+Name=Default
+Default Layout=us
+DefaultIM=mozc
+
+[Groups/0/Items/0]
+Name=keyboard-us
+Layout=
+
+[Groups/0/Items/1]
+Name=mozc
+Layout=
+
+[GroupOrder]
+0=Default
+PROFILE
+printf '[Behavior]\nShareInputState=All\n' >"$HOME/.config/fcitx5/config"
+
+start_window_manager
+fcitx5 --replace >"$SOINSU_IM_SESSION/fcitx5.log" 2>&1 &
+fcitx=$!
+trap 'kill $app $fcitx $wm 2>/dev/null' EXIT
+for _ in $(seq 100); do fcitx5-remote >/dev/null 2>&1 && break; sleep 0.1; done
+
+(cd "$HOME/work" && QT_IM_MODULE=fcitx XMODIFIERS=@im=fcitx exec "$program") &
+app=$!
+win="$(timeout 20 xdotool search --sync --onlyvisible --name '^素因数分解$' | head -n 1)"
+[ -n "$win" ]
+check "the window opens"
+xdotool windowactivate --sync "$win" >/dev/null 2>&1
+
+# Switched on in the result list (mozc's first start takes some seconds),
+# as a user who typed Japanese there; the state is shared with the field.
+xdotool mousemove --window "$win" 220 130 click 1
+fcitx5-remote -o
+for _ in $(seq 150); do [ "$(fcitx5-remote)" = 2 ] && break; sleep 0.2; done
+[ "$(fcitx5-remote)" = 2 ] && [ "$(fcitx5-remote -n)" = mozc ]
+check "the result list keeps the input method (mozc, on)"
+
+# The field has the focus back, as after every press; typed and Enter.
+xdotool mousemove --window "$win" 296 16 click 1
+sleep 0.5
+xdotool type --delay 50 123
+xdotool key Return
+for _ in $(seq 100); do [ -f "$HOME/work/123.txt" ] && break; sleep 0.05; done
+cmp -s <(printf '3 ) 123\r\n41\r\n123 = 3 \x81\x7e 41\r\n') "$HOME/work/123.txt"
+check "with mozc on, 123 typed into the field and Enter factorise 123"
+finish
