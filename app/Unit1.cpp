@@ -26,11 +26,7 @@ TForm1::TForm1(QWidget* parent)
     font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
                       QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")});
     font.setPixelSize(16);
-    setFont(font);
-    // The message boxes and Qt's own menus (the fields' right-click menus)
-    // in the same font: they are windows of their own and inherit none.
-    QApplication::setFont(font, "QMessageBox");
-    QApplication::setFont(font, "QMenu");
+    setFont(font); // the boxes' and menus' too
 
     Memo1 = new TMemo(this);
     Memo1->SetBounds(288, 8, 129, 185);

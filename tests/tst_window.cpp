@@ -3,10 +3,13 @@
 #include "FormFixture.h"
 #include "WindowPlacement.h"
 
+#include <QAbstractScrollArea>
 #include <QAccessible>
+#include <QContextMenuEvent>
 #include <QFontInfo>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QScreen>
 
 namespace {
@@ -21,6 +24,16 @@ protected:
 };
 
 // Whether a box shows its text in the window's typeface, at its size.
+// The menu a right click on the field opens, as it shows.
+QMenu* rightClickMenu(QWidget* field)
+{
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(field))
+        field = area->viewport(); // where a click lands
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), field->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(field, &click);
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
 bool inWindowFont(const QFont& font, const QWidget& window)
 {
     const QFontInfo shown(font), wanted(window.font());
@@ -61,6 +74,7 @@ private slots:
     void longMessageIsCutInTheBox();
     void errorInADeferredRefreshIsShown();
     void qtTextsAreJapanese();
+    void boxesAndMenusKeepTheWindowFont();
     void accessibleToScreenReaders();
 
 private:
@@ -96,9 +110,10 @@ void TestWindow::controls_data()
     QTest::newRow("Memo2") << "Memo2" << QRect(8, 32, 433, 201) << true << "";
     QTest::newRow("Edit1") << "Edit1" << QRect(168, 4, 257, 24) << true << "";
     QTest::newRow("Button4") << "Button4" << QRect(280, 240, 75, 25) << true << "因数分解";
-    // Labels size themselves to their text: only the corner is fixed.
-    QTest::newRow("Label1") << "Label1" << QRect(16, 8, -1, -1) << true << "元の数字を入力=>";
-    QTest::newRow("Label2") << "Label2" << QRect(16, 248, -1, -1) << true << "Zelvimor 2008.0528";
+    // Labels size themselves to their text, about the middle of their
+    // stored bounds: only the left edge and the middle are fixed.
+    QTest::newRow("Label1") << "Label1" << QRect(16, 8, -1, 16) << true << "元の数字を入力=>";
+    QTest::newRow("Label2") << "Label2" << QRect(16, 248, -1, 16) << true << "Zelvimor 2008.0528";
 }
 
 void TestWindow::controls()
@@ -117,11 +132,13 @@ void TestWindow::controls()
     QWidget* w = byName.at(name);
 
     QCOMPARE(w->isVisible(), shown);
-    QCOMPARE(w->pos(), bounds.topLeft());
-    if (bounds.width() > 0)
-        QCOMPARE(w->size(), bounds.size());
-    else
+    if (bounds.width() > 0) {
+        QCOMPARE(w->geometry(), bounds);
+    } else {
+        QCOMPARE(w->x(), bounds.x());
+        QVERIFY(qAbs(2 * w->y() + w->height() - (2 * bounds.y() + bounds.height())) <= 1);
         QVERIFY(QRect(QPoint(0, 0), form.size()).contains(w->geometry()));
+    }
 
     if (auto* b = qobject_cast<QPushButton*>(w)) {
         QCOMPARE(b->text(), text);
@@ -131,10 +148,10 @@ void TestWindow::controls()
         QCOMPARE(l->text(), text);
     } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
         QCOMPARE(e->text(), text);
-    } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+    } else if (auto* m = qobject_cast<QTextEdit*>(w)) {
         QCOMPARE(m->toPlainText(), text);
         QCOMPARE(m->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-        QCOMPARE(m->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(m->lineWrapMode(), QTextEdit::WidgetWidth);
         QVERIFY(!m->isReadOnly());
     }
 }
@@ -403,14 +420,37 @@ void TestWindow::qtTextsAreJapanese()
     // bus, so the menu is asked here), in the window's font.
     TForm1 form;
     QVERIFY(showAndWait(form));
-    const std::unique_ptr<QMenu> menu(form.Edit1->createStandardContextMenu());
-    menu->ensurePolished(); // as it is before it shows
+    QMenu* menu = rightClickMenu(form.Edit1);
+    QVERIFY(menu);
+    const auto close = qScopeGuard([menu] { menu->close(); });
     QStringList texts;
     for (const QAction* action : menu->actions())
         texts << action->text().remove(QRegularExpression("\\(&.\\)|&|\\t.*"));
     QVERIFY2(texts.contains("元に戻す") && texts.contains("コピー") && texts.contains("貼り付け"),
              qPrintable(texts.join(", ")));
     QCOMPARE(menu->font().family(), form.font().family());
+}
+
+void TestWindow::boxesAndMenusKeepTheWindowFont()
+{
+    // A platform theme (qt6ct, say) sets the application's font once the
+    // program runs, which drops every font set for a class of widgets: the
+    // boxes and Qt's menus must still take the window's.
+    TForm1 form;
+    QVERIFY(showAndWait(form));
+    const QFont before = QApplication::font();
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 20));
+    const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+    const QList<SeenBox> boxes = answerBoxes([] { ShowMessage("12"); });
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY(inWindowFont(boxes[0].font, form));
+    for (QWidget* field : {static_cast<QWidget*>(form.Edit1), static_cast<QWidget*>(form.Memo2)}) {
+        QMenu* menu = rightClickMenu(field);
+        QVERIFY(menu);
+        QVERIFY(inWindowFont(menu->font(), form));
+        menu->close();
+    }
+    QVERIFY(inWindowFont(form.Edit1->font(), form));
 }
 
 void TestWindow::accessibleToScreenReaders()

@@ -1,5 +1,6 @@
 #include "Dialogs.h"
 
+#include "Forms.h"
 #include "WindowPlacement.h"
 
 #include <QAbstractButton>
@@ -27,6 +28,13 @@ void showBox(QMessageBox::Icon icon, const AnsiString& message)
     ScreenCentredBox box(icon, ApplicationTitle(), BoxText(ToUnicode(message)), QMessageBox::Ok,
                          QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    // In the program's window's font, whatever the platform theme set.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<TForm*>(window)) {
+            box.setFont(window->font());
+            break;
+        }
+    }
     // The one button reads "OK" in every language and style, without an icon.
     QAbstractButton* ok = box.button(QMessageBox::Ok);
     ok->setText(QStringLiteral("OK"));

@@ -26,6 +26,19 @@ void TForm::SetClientSize(int width, int height)
     setFixedSize(width, height);
 }
 
+void TForm::changeEvent(QEvent* event)
+{
+    // Qt's own boxes and menus in the form's font: they are windows of their
+    // own and inherit none. (A platform theme such as qt6ct may set the
+    // application's font later, which drops these: the program's boxes and
+    // the fields' menus therefore also take the form's font themselves.)
+    if (event->type() == QEvent::FontChange) {
+        QApplication::setFont(font(), "QMessageBox");
+        QApplication::setFont(font(), "QMenu");
+    }
+    QWidget::changeEvent(event);
+}
+
 void TForm::showEvent(QShowEvent* event)
 {
     // Centred on the desktop the first time it is shown, then where the user puts it.

@@ -25,6 +25,8 @@ public:
     void Close() { close(); }
 
 protected:
+    // Puts Qt's boxes and menus in the form's font.
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

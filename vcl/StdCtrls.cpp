@@ -1,18 +1,41 @@
 #include "StdCtrls.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QValidator>
 
 TMemo::TMemo(QWidget* parent)
-    : QPlainTextEdit(parent)
+    : QTextEdit(parent)
 {
+    setAcceptRichText(false);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setLineWrapMode(QTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setTabChangesFocus(true);
+    showText(QString());
     lines_.OnChange = [this] { linesChanged(); };
     lines_.OnRead = [this] { TakeUserEdits(); };
+}
+
+void TMemo::showText(const QString& text)
+{
+    // Every line the same height, whatever Japanese font is installed:
+    // Noto Sans CJK's natural line is half as tall again as IPA's, and would
+    // show 7 lines where the layout has room for 11. Lines the user starts
+    // take the format of the line they start from.
+    QTextDocument* shown = document();
+    shown->setUndoRedoEnabled(false);
+    shown->clear();
+    QTextBlockFormat pitch;
+    pitch.setLineHeight(LinePitch, QTextBlockFormat::FixedHeight);
+    QTextCursor cursor(shown);
+    cursor.setBlockFormat(pitch);
+    cursor.insertText(text);
+    shown->setUndoRedoEnabled(true);
+    shown->setModified(false);
 }
 
 void TMemo::TakeUserEdits()
@@ -49,7 +72,7 @@ void TMemo::refreshView()
     // starts a new line.
     QString shown = ToUnicode(lines_.Text());
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    setPlainText(shown);
+    showText(shown);
     // The caret follows the lines as they are added, so the last one (the
     // product formula of a report) is in view; the empty line after its
     // break takes no line of the view until the user types there.
@@ -60,9 +83,32 @@ void TMemo::refreshView()
         bar->setValue(bar->value() - 1);
 }
 
+namespace {
+
+// Shows a field's own right-click menu in the field's window's font, which
+// a platform theme's font cannot override.
+void popUp(QMenu* menu, const QWidget* field, const QPoint& at)
+{
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setFont(field->window()->font());
+    menu->popup(at);
+}
+
+} // namespace
+
+void TMemo::contextMenuEvent(QContextMenuEvent* event)
+{
+    popUp(createStandardContextMenu(event->pos()), this, event->globalPos());
+}
+
+void TEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    popUp(createStandardContextMenu(), this, event->globalPos());
+}
+
 void TMemo::showEvent(QShowEvent* event)
 {
-    QPlainTextEdit::showEvent(event);
+    QTextEdit::showEvent(event);
     if (view_ == View::Stale)
         Application->Dispatch([this] { refreshView(); });
 }
@@ -116,8 +162,17 @@ TLabel::TLabel(QWidget* parent)
     setTextFormat(Qt::PlainText);
 }
 
+void TLabel::SetBounds(int left, int top, int width, int height)
+{
+    setGeometry(left, top, width, height);
+    middle_ = top + height / 2;
+}
+
 void TLabel::SetCaption(const AnsiString& caption)
 {
     setText(ToUnicode(caption));
+    // Sized to its text, and kept level with what it was placed beside: a
+    // font with a taller line (Noto Sans CJK) grows it both ways.
     adjustSize();
+    move(x(), middle_ - height() / 2);
 }

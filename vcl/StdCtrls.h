@@ -7,16 +7,20 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPushButton>
 
 // A multi-line text control holding a line list. The list is the truth; the
 // view follows it once control returns to the event loop, and only while it
 // is shown, so a command may add thousands of lines cheaply.
-class TMemo : public QPlainTextEdit {
+class TMemo : public QTextEdit {
     Q_OBJECT
 
 public:
+    // The height of every line, in pixels: that of the 16-pixel fonts the
+    // layout was made for.
+    static constexpr int LinePitch = 17;
+
     explicit TMemo(QWidget* parent);
     void SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
 
@@ -25,12 +29,15 @@ public:
     void TakeUserEdits();
 
 protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;
     // Brings the view up to date with the lines; runs from the event loop.
     virtual void refreshView();
 
 private:
     void linesChanged();
+    // Shows the text, every line LinePitch tall, as nothing the user typed.
+    void showText(const QString& text);
 
     TStrings lines_;
     // Whether the view shows the lines, or a refresh will run from the event
@@ -64,6 +71,9 @@ public:
     // pasted or committed by an input method), before it is taken; the
     // field then shows what it made of it. It keeps the text's length.
     std::function<void(QString& text)> InputFilter;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
 };
 
 // A push button: a click runs OnClick; Enter and Space answer when it has
@@ -79,12 +89,16 @@ public:
     TNotifyEvent OnClick;
 };
 
-// A label that sizes itself to its text.
+// A label that sizes itself to its text, about the vertical middle of the
+// bounds it was given.
 class TLabel : public QLabel {
     Q_OBJECT
 
 public:
     explicit TLabel(QWidget* parent);
-    void SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
+    void SetBounds(int left, int top, int width, int height);
     void SetCaption(const AnsiString& caption);
+
+private:
+    int middle_ = 0;
 };
