@@ -18,6 +18,8 @@ printf '#!/bin/sh\npwd -P >"$SOINSU_FOLDER_SEEN"\n' >"$root/libexec/soinsu/Proje
 printf '#!/bin/sh\nprintf "%%s" "$1" >"$SOINSU_BOX_SEEN"\n' >"$root/libexec/soinsu/soinsu-message"
 chmod +x "$root/libexec/soinsu/Project1" "$root/libexec/soinsu/soinsu-message"
 export SOINSU_FOLDER_SEEN="$root/seen" SOINSU_BOX_SEEN="$root/box"
+# The stand-in needs no display, but the launcher asks for one.
+export QT_QPA_PLATFORM=offscreen
 
 # Starts the launcher with a fresh home whose user-dirs.dirs holds the
 # line given (none when empty), from an empty folder; prints the folder the
@@ -84,6 +86,22 @@ for home in unset "" relative; do
   check "HOME ${home:-empty}: refused with a message, nothing made"
 done
 
+# Help in the user's language: LC_ALL, then LC_MESSAGES, then LANG.
+help_for() { env -u LC_ALL -u LC_MESSAGES -u LANG "$@" "$root/bin/soinsu" --help | head -n 1; }
+[ "$(help_for LANG=ja_JP.UTF-8)" = "使い方: soinsu [-h | --help | -V | --version]" ]
+check "--help in Japanese under LANG=ja_JP.UTF-8"
+[ "$(help_for LANG=ja_JP.UTF-8 LC_MESSAGES=en_GB.UTF-8)" = "Usage: soinsu [-h | --help | -V | --version]" ] &&
+  [ "$(help_for LANG=C LC_MESSAGES=ja_JP.UTF-8)" = "使い方: soinsu [-h | --help | -V | --version]" ]
+check "--help follows LC_MESSAGES before LANG"
+[ "$(help_for LC_ALL=C.UTF-8 LC_MESSAGES=ja_JP.UTF-8)" = "Usage: soinsu [-h | --help | -V | --version]" ]
+check "--help follows LC_ALL before both"
+
+# Without a display: a message and status 1, not Qt's abort.
+message="$(cd "$root" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$root/home" "$root/bin/soinsu" 2>&1)"
+status=$?
+[ "$status" -eq 1 ] && [ "$message" = "soinsu: there is no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)" ]
+check "without a display: refused with a message, status 1"
+
 # A documents folder the program cannot work in: the launcher says so, with
 # the folder's name as it is and why, in the user's language; in a box as
 # well when started from a menu (stderr no terminal, a display there).
@@ -93,7 +111,7 @@ unusable() { # NAME SETUP WHY_ENGLISH WHY_JAPANESE
   mkdir -p "$home/.config"
   echo 'XDG_DOCUMENTS_DIR="$HOME/書類 docs"' >"$home/.config/user-dirs.dirs"
   (cd "$home" && eval "$2")
-  message="$(cd "$root" && HOME="$home" XDG_CONFIG_HOME= DISPLAY=:99 "$root/bin/soinsu" 2>&1 >/dev/null)"
+  message="$(cd "$root" && HOME="$home" XDG_CONFIG_HOME= DISPLAY=:99 QT_QPA_PLATFORM= "$root/bin/soinsu" 2>&1 >/dev/null)"
   status=$?
   [ "$status" -eq 1 ] && [ ! -e "$SOINSU_FOLDER_SEEN" ] &&
      [ "$message" = "soinsu: cannot work in the folder $home/書類 docs/素因数分解: $english" ]
@@ -101,7 +119,7 @@ unusable() { # NAME SETUP WHY_ENGLISH WHY_JAPANESE
   [ "$(cat "$SOINSU_BOX_SEEN" 2>/dev/null)" = "${message#soinsu: }" ]
   check "$1: the same in a box, started from a menu"
   rm -f "$SOINSU_BOX_SEEN"
-  message="$(cd "$root" && HOME="$home" XDG_CONFIG_HOME= LANG=ja_JP.UTF-8 LC_ALL= "$root/bin/soinsu" 2>&1)"
+  message="$(cd "$root" && env -u DISPLAY -u WAYLAND_DISPLAY HOME="$home" XDG_CONFIG_HOME= LANG=ja_JP.UTF-8 LC_ALL= "$root/bin/soinsu" 2>&1)"
   [ "$message" = "soinsu: 作業フォルダ $home/書類 docs/素因数分解 を使えません: $japanese" ] && [ ! -e "$SOINSU_BOX_SEEN" ]
   check "$1: in Japanese under a Japanese locale, no box without a display"
 }
