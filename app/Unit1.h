@@ -6,6 +6,8 @@
 #include "Forms.h"
 #include "StdCtrls.h"
 
+#include <vector>
+
 class TForm1 : public TForm {
     Q_OBJECT
 
@@ -30,9 +32,9 @@ public:
 
 private:
     // What Button3Click does when 素数.dll is missing: builds it (and
-    // 素数.txt first when that is missing too) and leaves both lists empty,
-    // whether it succeeds or not.
-    void BuildLargeTable();
+    // 素数.txt first when that is missing or damaged, its name then added to
+    // rebuilt) and leaves both lists empty, whether it succeeds or not.
+    void BuildLargeTable(std::vector<AnsiString>& rebuilt);
 };
 
 extern TForm1* Form1;

@@ -15,19 +15,24 @@ void TForm1::Button4Click(TObject*)
     // The one look for the table in a press: asked twice, the answers could
     // differ (another instance saving it meanwhile), and the build would
     // answer "already done".
+    std::vector<AnsiString> rebuilt; // damaged tables built anew on the way
     if (!FileExists(LargeTableFile))
-        BuildLargeTable();
+        BuildLargeTable(rebuilt);
 
     const AnsiString input = Edit1->Text();
     if (input.empty()) {
+        TellRebuilt(rebuilt);
         ShowMessage(Sjis("素因数分解する数字を入力して下さい。"));
         return;
     }
 
     Memo2->Lines->Clear();
     // A table that lost a prime, or holds a stray line, would give a wrong
-    // answer or a walk that never ends: only the real one is walked.
-    LoadPrimeTable(*Memo1->Lines, LargeTableFile, RealLargeTable());
+    // answer or a walk that never ends: only the real one is walked, and a
+    // damaged one is built anew, as a missing one is.
+    LoadOrRebuild(*Memo1->Lines, LargeTableFile, RealLargeTable(), [this, &rebuilt] { BuildLargeTable(rebuilt); },
+                  rebuilt);
+    TellRebuilt(rebuilt);
     AddLadder(*Memo2->Lines, *Memo1->Lines, input);
     Memo2->Lines->SaveToFile(input + ".txt");
 }

@@ -25,6 +25,17 @@ const AnsiString kNotAnInteger = Sjis("'%s' は整数ではありません");
 // A save that replaced the old file but could not make sure of the new one.
 const AnsiString kUnconfirmed = Sjis("ファイル %s を書き込みましたが、保存されたことを確かめられません");
 
+// "ファイル … は開けません", with why where a user can act on it.
+AnsiString cannotOpen(const AnsiString& fileName, int error)
+{
+    const AnsiString message = Format(kCannotOpen, fileName);
+    if (error == EACCES || error == EPERM)
+        return message + Sjis(" (読み取りが許可されていません)");
+    if (error == EIO)
+        return message + Sjis(" (ディスクから読み取れません)");
+    return message;
+}
+
 // The name of the file the last save of this run wrote, until the next load.
 AnsiString& lastSaved()
 {
@@ -160,10 +171,10 @@ bool TStrings::LoadFromFile(const AnsiString& fileName, qint64 maxBytes)
         opened = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     const Fd file(opened);
     if (file.get() < 0)
-        throw EFOpenError(Format(kCannotOpen, fileName));
+        throw EFOpenError(cannotOpen(fileName, errno));
     struct stat info {};
     if (::fstat(file.get(), &info) != 0)
-        throw EFOpenError(Format(kCannotOpen, fileName));
+        throw EFOpenError(cannotOpen(fileName, errno));
     if (!S_ISREG(info.st_mode) || info.st_size > maxBytes)
         return false;
 
@@ -182,7 +193,7 @@ bool TStrings::LoadFromFile(const AnsiString& fileName, qint64 maxBytes)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            throw EFOpenError(Format(kCannotOpen, fileName));
+            throw EFOpenError(cannotOpen(fileName, errno));
         if (n == 0)
             break;
         got += size_t(n);

@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "Unit1.h"
 
+#include <QDir>
 #include <QScopeGuard>
 
 #include <array>
@@ -42,7 +43,9 @@ void TForm1::Button3Click(TObject*)
         Memo1->Lines->Clear();
         Memo2->Lines->Clear();
     } else {
-        BuildLargeTable();
+        std::vector<AnsiString> rebuilt;
+        BuildLargeTable(rebuilt);
+        TellRebuilt(rebuilt);
     }
 }
 
@@ -51,7 +54,7 @@ void TForm1::Button3Click(TObject*)
 // rounded to the nearest integer (⌊√n⌋ or one more: a composite n has a
 // prime factor of at most ⌊√n⌋). The bound stays at most 316, so the walk
 // never goes past 317, line 65 of the small table.
-void TForm1::BuildLargeTable()
+void TForm1::BuildLargeTable(std::vector<AnsiString>& rebuilt)
 {
     // Saved or failed on the way, the build leaves both lists empty: nothing
     // of a table that was not saved stays in the window.
@@ -63,7 +66,7 @@ void TForm1::BuildLargeTable()
         Button1Click(this);
     // Only the real small table is walked: a damaged or crafted one could
     // only give a wrong large table, or make the walk take minutes.
-    LoadPrimeTable(*Memo1->Lines, SmallTableFile, RealSmallTable());
+    LoadOrRebuild(*Memo1->Lines, SmallTableFile, RealSmallTable(), [this] { Button1Click(this); }, rebuilt);
     Memo2->Lines->Assign(*Memo1->Lines);
 
     std::vector<int> divisors;
@@ -114,12 +117,44 @@ const AnsiString& RealLargeTable()
     return real;
 }
 
-void LoadPrimeTable(TStrings& lines, const AnsiString& fileName, const AnsiString& real)
+bool LoadPrimeTable(TStrings& lines, const AnsiString& fileName, const AnsiString& real)
 {
     // With CR LF breaks a file is as long as its text; other breaks only make
     // it shorter. So a longer file is not the table, and is not read.
     TStrings loaded;
     if (!loaded.LoadFromFile(fileName, qint64(real.size())) || loaded.Text() != real)
-        throw Exception(Format(Sjis("素数表 %s が壊れています"), fileName));
+        return false;
     lines.Assign(loaded);
+    return true;
+}
+
+void LoadOrRebuild(TStrings& lines, const AnsiString& fileName, const AnsiString& real,
+                   const std::function<void()>& build, std::vector<AnsiString>& rebuilt)
+{
+    if (LoadPrimeTable(lines, fileName, real))
+        return;
+    // The one place that catches an error: a table that cannot be made again
+    // is reported as the damaged table it is, with what the user can do.
+    try {
+        build();
+    } catch (const EFCreateError&) {
+        const AnsiString folder = FromUnicode(QDir::toNativeSeparators(QDir::currentPath()));
+        throw Exception(Format(Sjis("素数表 %s が壊れていますが、作り直せません。"), fileName) + Sjis("フォルダー ")
+                        + folder + Format(Sjis(" に書き込めるか、%s がほかのユーザーのファイルでないか確かめてください"),
+                                          fileName));
+    }
+    rebuilt.push_back(fileName);
+    // Another program may have changed it again meanwhile.
+    if (!LoadPrimeTable(lines, fileName, real))
+        throw Exception(Format(Sjis("素数表 %s が壊れています"), fileName));
+}
+
+void TellRebuilt(const std::vector<AnsiString>& rebuilt)
+{
+    if (rebuilt.empty())
+        return;
+    AnsiString names = rebuilt.front();
+    for (std::size_t i = 1; i < rebuilt.size(); ++i)
+        names += Sjis(" と ") + rebuilt[i];
+    ShowMessage(Sjis("素数表 ") + names + Sjis(" が壊れていたため、作り直しました"));
 }

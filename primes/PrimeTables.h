@@ -3,6 +3,9 @@
 
 #include "Classes.h"
 
+#include <functional>
+#include <vector>
+
 // The small table holds the primes up to SmallTableLimit, the large one
 // those up to LargeTableLimit. Each walk divides only by primes up to the
 // square root of what it divides: the small table must reach past √ of the
@@ -22,7 +25,17 @@ inline const AnsiString LargeTableFile = Sjis("素数.dll");
 const AnsiString& RealSmallTable();
 const AnsiString& RealLargeTable();
 
-// Loads the table file into lines, unless it holds anything but the real
-// table (line breaks aside): then it raises "素数表 <file> が壊れています" and
-// lines stay as they were. A file longer than the real table is not read.
-void LoadPrimeTable(TStrings& lines, const AnsiString& fileName, const AnsiString& real);
+// Loads the table file into lines when it holds exactly the real table
+// (line breaks aside); otherwise lines stay as they were and the answer is
+// false. A file longer than the real table, or anything but a regular file,
+// is not read.
+bool LoadPrimeTable(TStrings& lines, const AnsiString& fileName, const AnsiString& real);
+
+// The same, but a table that is not the real one is built anew with build
+// first and its name added to rebuilt. A table that cannot be made again
+// raises an error that says so and what the user can do.
+void LoadOrRebuild(TStrings& lines, const AnsiString& fileName, const AnsiString& real,
+                   const std::function<void()>& build, std::vector<AnsiString>& rebuilt);
+
+// Tells the user, in one box, which tables were damaged and built anew.
+void TellRebuilt(const std::vector<AnsiString>& rebuilt);

@@ -61,8 +61,10 @@ private slots:
     void emptyInput();
     void errors_data();
     void errors();
-    void hugeTablesAreRefusedUnread_data();
-    void hugeTablesAreRefusedUnread();
+    void damagedTablesAreRebuilt_data();
+    void damagedTablesAreRebuilt();
+    void hugeTablesAreRebuiltUnread_data();
+    void hugeTablesAreRebuiltUnread();
     void reportThatCannotBeSavedStillShows();
     void reportTooLongToNameSaysSo();
     void tableWithOtherLineBreaks_data();
@@ -278,52 +280,6 @@ void TestFactor::errors_data()
                                 << "'" + paste.left(40) + "…" + paste.left(20) + "' は整数ではありません.";
     QTest::newRow("invisible character") << "1\u200B2" << none << large_ << "" << "'1?2' は整数ではありません.";
 
-    // A large table that is not the real one is never walked: whatever the
-    // damage, one message, no report.
-    const QString brokenLarge = "素数表 素数.dll が壊れています.";
-    QTest::newRow("large table lost a prime") << "9" << none << without(large_, "3") << "" << brokenLarge;
-    QTest::newRow("large table lost the root of 2147117569")
-        << "2147117569" << none << without(large_, "46337") << "" << brokenLarge;
-    QTest::newRow("large table lost every 100th line") << "12" << none << everyHundredthLost(large_) << "" << brokenLarge;
-    QTest::newRow("large table with 7 moved to the top") << "14" << none << "7\r\n" + without(large_, "7") << ""
-                                                         << brokenLarge;
-    QTest::newRow("large table with 2 changed to 3") << "1024" << none << "3" + large_.mid(1) << "" << brokenLarge;
-    QTest::newRow("large table with a composite in order")
-        << "12" << none << QByteArray(large_).replace("\r\n5\r\n", "\r\n4\r\n5\r\n") << "" << brokenLarge;
-    QTest::newRow("large table with a leading zero") << "12" << none << "0" + large_ << "" << brokenLarge;
-    // Walked, -2 would divide 0 for ever.
-    QTest::newRow("large table starting with -2, input 0") << "0" << none << "-2\r\n" + large_ << "" << brokenLarge;
-    QTest::newRow("large table with 1") << "12" << none << "1\r\n" + large_ << "" << brokenLarge;
-    QTest::newRow("large table with 0") << "12" << none << "0\r\n" + large_ << "" << brokenLarge;
-    QTest::newRow("large table with text") << "12" << none << "two\r\n" + large_ << "" << brokenLarge;
-    QTest::newRow("large table truncated") << "2147483647" << none << large_.left(500) << "" << brokenLarge;
-    QTest::newRow("large table empty") << "12" << none << QByteArray("") << "" << brokenLarge;
-    QTest::newRow("large table one huge line") << "12" << none << QByteArray(20 << 20, '7') << "" << brokenLarge;
-    // Checked before the input is read.
-    QTest::newRow("large table broken, input not a number") << "abc" << none << "1\r\n" + large_ << ""
-                                                            << brokenLarge;
-
-    // A small table that is not the real one is never walked either: the
-    // large table is not built, and no crafted table can make the build slow.
-    const QString brokenSmall = "素数表 素数.txt が壊れています.";
-    QTest::newRow("small table lost a prime") << "12" << without(small, "3") << none << "" << brokenSmall;
-    QTest::newRow("small table cut after 400 bytes") << "12" << small.left(small.lastIndexOf("\r\n", 400) + 2)
-                                                     << none << "" << brokenSmall;
-    QTest::newRow("small table ending at 317") << "12" << primeTable(317) << none << "" << brokenSmall;
-    QTest::newRow("small table longer") << "12" << small + "1009\r\n" << none << "" << brokenSmall;
-    QTest::newRow("small table with 1") << "12" << "1\r\n" + small << none << "" << brokenSmall;
-    QTest::newRow("small table with 0") << "12" << QByteArray("0\r\n") << none << "" << brokenSmall;
-    QTest::newRow("small table empty") << "12" << QByteArray("") << none << "" << brokenSmall;
-    QTest::newRow("small table too short") << "12" << QByteArray("2\r\n3\r\n") << none << "" << brokenSmall;
-    QTest::newRow("small table with text") << "12" << "x\r\n" + small << none << "" << brokenSmall;
-    // Each of these once froze the window: the line laid out in the result
-    // list, or a build that walked every line for every candidate.
-    QTest::newRow("small table one 1 MB line") << "12" << QByteArray(1 << 20, '7') << none << "" << brokenSmall;
-    QTest::newRow("small table of 100,000 2s, then 1") << "12" << QByteArray("2\r\n").repeated(100000) + "1\r\n"
-                                                      << none << "" << brokenSmall;
-    QTest::newRow("small table of 2s in its own size") << "12" << QByteArray("2\r\n").repeated(270) << none << ""
-                                                       << brokenSmall;
-
     QTest::newRow("large table name is a folder") << "12" << none << none << "素数.dll"
                                                   << "ファイル 素数.dll を作成できません.";
     QTest::newRow("small table name is a folder") << "12" << none << none << "素数.txt"
@@ -358,12 +314,9 @@ void TestFactor::errors()
     // were, and a table built on the way is whole.
     QVERIFY(!QFileInfo::exists(input + ".txt"));
     // Nothing of a failed press is left in the result list: no part of a
-    // table that was not saved. A refused table is not held for a later
-    // command either.
+    // table that was not saved.
     QCOMPARE(f.form.Memo2->Lines->Count(), 0);
     QCOMPARE(f.form.Memo2->toPlainText(), QString());
-    if (box.startsWith("素数表"))
-        QCOMPARE(f.form.Memo1->Lines->Count(), 0);
     for (const QString& entry : f.dir.entries()) {
         if (before.contains(entry))
             continue;
@@ -380,18 +333,111 @@ void TestFactor::errors()
         QCOMPARE(readBytes(kLargeTable), largeTable);
 }
 
-void TestFactor::hugeTablesAreRefusedUnread_data()
+void TestFactor::damagedTablesAreRebuilt_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QByteArray>("smallTable"); // null: no file
+    QTest::addColumn<QByteArray>("largeTable"); // null: no file, built on the press
+    QTest::addColumn<QStringList>("boxes");
+
+    const QByteArray none;
+    const QByteArray small = primeTable(1000);
+    // A large table that is not the real one is never walked: whatever the
+    // damage, it is built anew, the user is told once, and the press answers.
+    const QStringList brokenLarge{"素数表 素数.dll が壊れていたため、作り直しました"};
+    QTest::newRow("large table lost a prime") << "9" << none << without(large_, "3") << brokenLarge;
+    QTest::newRow("large table lost the root of 2147117569")
+        << "2147117569" << none << without(large_, "46337") << brokenLarge;
+    QTest::newRow("large table lost every 100th line") << "12" << none << everyHundredthLost(large_) << brokenLarge;
+    QTest::newRow("large table with 7 moved to the top") << "14" << none << "7\r\n" + without(large_, "7") 
+                                                         << brokenLarge;
+    QTest::newRow("large table with 2 changed to 3") << "1024" << none << "3" + large_.mid(1) << brokenLarge;
+    QTest::newRow("large table with a composite in order")
+        << "12" << none << QByteArray(large_).replace("\r\n5\r\n", "\r\n4\r\n5\r\n") << brokenLarge;
+    QTest::newRow("large table with a leading zero") << "12" << none << "0" + large_ << brokenLarge;
+    // Walked, -2 would divide 0 for ever.
+    QTest::newRow("large table starting with -2, input 0") << "0" << none << "-2\r\n" + large_ << brokenLarge;
+    QTest::newRow("large table with 1") << "12" << none << "1\r\n" + large_ << brokenLarge;
+    QTest::newRow("large table with 0") << "12" << none << "0\r\n" + large_ << brokenLarge;
+    QTest::newRow("large table with text") << "12" << none << "two\r\n" + large_ << brokenLarge;
+    QTest::newRow("large table truncated") << "2147483647" << none << large_.left(500) << brokenLarge;
+    QTest::newRow("large table empty") << "12" << none << QByteArray("") << brokenLarge;
+    QTest::newRow("large table one huge line") << "12" << none << QByteArray(20 << 20, '7') << brokenLarge;
+    // Checked before the input is read.
+    QTest::newRow("large table broken, input not a number")
+        << "abc" << none << "1\r\n" + large_ << brokenLarge + QStringList{"'abc' は整数ではありません."};
+
+    // A small table that is not the real one is never walked either: it is
+    // built anew before the large table, and no crafted table can make the
+    // build slow.
+    const QStringList brokenSmall{"素数表 素数.txt が壊れていたため、作り直しました"};
+    QTest::newRow("small table lost a prime") << "12" << without(small, "3") << none << brokenSmall;
+    QTest::newRow("small table cut after 400 bytes") << "12" << small.left(small.lastIndexOf("\r\n", 400) + 2)
+                                                     << none << brokenSmall;
+    QTest::newRow("small table ending at 317") << "12" << primeTable(317) << none << brokenSmall;
+    QTest::newRow("small table longer") << "12" << small + "1009\r\n" << none << brokenSmall;
+    QTest::newRow("small table with 1") << "12" << "1\r\n" + small << none << brokenSmall;
+    QTest::newRow("small table with 0") << "12" << QByteArray("0\r\n") << none << brokenSmall;
+    QTest::newRow("small table empty") << "12" << QByteArray("") << none << brokenSmall;
+    QTest::newRow("small table too short") << "12" << QByteArray("2\r\n3\r\n") << none << brokenSmall;
+    QTest::newRow("small table with text") << "12" << "x\r\n" + small << none << brokenSmall;
+    // Each of these once froze the window: the line laid out in the result
+    // list, or a build that walked every line for every candidate.
+    QTest::newRow("small table one 1 MB line") << "12" << QByteArray(1 << 20, '7') << none << brokenSmall;
+    QTest::newRow("small table of 100,000 2s, then 1") << "12" << QByteArray("2\r\n").repeated(100000) + "1\r\n"
+                                                      << none << brokenSmall;
+    QTest::newRow("small table of 2s in its own size") << "12" << QByteArray("2\r\n").repeated(270) << none
+                                                       << brokenSmall;
+
+}
+
+void TestFactor::damagedTablesAreRebuilt()
+{
+    QFETCH(QString, input);
+    QFETCH(QByteArray, smallTable);
+    QFETCH(QByteArray, largeTable);
+    QFETCH(QStringList, boxes);
+
+    FormFixture f;
+    if (!smallTable.isNull())
+        QVERIFY(writeBytes(kSmallTable, smallTable));
+    if (!largeTable.isNull())
+        QVERIFY(writeBytes(kLargeTable, largeTable));
+
+    const QList<SeenBox> seen = f.press(input);
+    QStringList texts;
+    for (const SeenBox& box : seen)
+        texts << box.text;
+    QCOMPARE(texts, boxes);
+    QCOMPARE(seen[0].icon, int(QMessageBox::NoIcon));
+    QCOMPARE(readBytes(kSmallTable), primeTable(1000));
+    QCOMPARE(readBytes(kLargeTable), large_);
+    if (seen.size() == 1) { // and the press answers, from the real table
+        const QList<QByteArray> lines = f.resultLines();
+        QVERIFY(lines.last().startsWith(input.toLatin1() + " = "));
+        QCOMPARE(readBytes(input + ".txt"), joinLines(lines));
+        TStrings expected;
+        TStrings table;
+        table.SetText(std::string_view(large_.constData(), size_t(large_.size())));
+        AddLadder(expected, table, input.toStdString());
+        QCOMPARE(ToUnicode(f.form.Memo2->Lines->Text()), ToUnicode(expected.Text()));
+    }
+    // Told once: the next press answers without a box.
+    QCOMPARE(f.press("12").size(), 0);
+}
+
+void TestFactor::hugeTablesAreRebuiltUnread_data()
 {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("box");
-    QTest::newRow("large table") << kLargeTable << "素数表 素数.dll が壊れています.";
-    QTest::newRow("small table, no large one") << kSmallTable << "素数表 素数.txt が壊れています.";
+    QTest::newRow("large table") << kLargeTable << "素数表 素数.dll が壊れていたため、作り直しました";
+    QTest::newRow("small table, no large one") << kSmallTable << "素数表 素数.txt が壊れていたため、作り直しました";
 }
 
-void TestFactor::hugeTablesAreRefusedUnread()
+void TestFactor::hugeTablesAreRebuiltUnread()
 {
     // A sparse file of 2 GiB: read whole, it would take seconds and as much
-    // memory again.
+    // memory again. It is not the table by its size alone, and is replaced.
     QFETCH(QString, table);
     QFETCH(QString, box);
     FormFixture f;
@@ -399,17 +445,12 @@ void TestFactor::hugeTablesAreRefusedUnread()
     QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(2) << 30));
     huge.close();
 
-    QList<SeenBox> boxes = f.press("12");
+    const QList<SeenBox> boxes = f.press("12");
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].text, box);
-    QCOMPARE(f.form.Memo1->Lines->Count(), 0);
-    QCOMPARE(f.form.Memo2->Lines->Count(), 0);
-
-    // Once it is gone, the next press builds what is missing and answers.
-    QVERIFY(QFile::remove(table));
-    boxes = f.press("12");
-    QCOMPARE(boxes.size(), 0);
     QCOMPARE(readBytes("12.txt"), sjisBytes("2 ) 12\r\n2 ) 6\r\n3\r\n12 = 2 × 2 × 3\r\n"));
+    QCOMPARE(readBytes(kSmallTable), primeTable(1000));
+    QCOMPARE(readBytes(kLargeTable), large_);
 }
 
 void TestFactor::reportThatCannotBeSavedStillShows()

@@ -83,6 +83,7 @@ private slots:
     void sharedFolder();
     void leftoversOfKilledSaves();
     void leftoverSweepIsBounded();
+    void damagedTableThatCannotBeRebuilt();
     void racesInTheFolder_data();
     void racesInTheFolder();
 
@@ -169,10 +170,11 @@ void TestFaults::forbiddenFiles_data()
     const QStringList small{kSmallTable};
     const QStringList tables{kSmallTable, kLargeTable};
     const QStringList all{kSmallTable, kLargeTable, kReport};
+    // A table that cannot be read says why.
     QTest::newRow("large table unreadable") << tables << "unreadable " + kLargeTable
-                                            << "error: ファイル 素数.dll は開けません";
+                                            << "error: ファイル 素数.dll は開けません (読み取りが許可されていません)";
     QTest::newRow("small table unreadable") << small << "unreadable " + kSmallTable
-                                            << "error: ファイル 素数.txt は開けません";
+                                            << "error: ファイル 素数.txt は開けません (読み取りが許可されていません)";
     QTest::newRow("read-only folder, no tables") << QStringList{} << "read-only folder"
                                                  << "error: ファイル 素数.txt を作成できません";
     QTest::newRow("read-only folder, small table there") << small << "read-only folder"
@@ -222,8 +224,10 @@ void TestFaults::failedReads_data()
 {
     QTest::addColumn<QStringList>("present");
     QTest::addColumn<QString>("result");
-    QTest::newRow("large table") << QStringList{kSmallTable, kLargeTable} << "error: ファイル 素数.dll は開けません";
-    QTest::newRow("small table") << QStringList{kSmallTable} << "error: ファイル 素数.txt は開けません";
+    QTest::newRow("large table") << QStringList{kSmallTable, kLargeTable}
+                                 << "error: ファイル 素数.dll は開けません (ディスクから読み取れません)";
+    QTest::newRow("small table") << QStringList{kSmallTable}
+                                 << "error: ファイル 素数.txt は開けません (ディスクから読み取れません)";
 }
 
 void TestFaults::failedReads()
@@ -421,22 +425,38 @@ void TestFaults::leftoverSweepIsBounded()
     QCOMPARE(leftovers(), 0);
 }
 
+void TestFaults::damagedTableThatCannotBeRebuilt()
+{
+    // In a folder the user may not write to, a damaged table cannot be built
+    // anew: the box says so, where the folder is, and what to check.
+    WorkDir dir;
+    makeFiles({kSmallTable});
+    QVERIFY(writeBytes(kLargeTable, "1\r\n"));
+    QCOMPARE(chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
+    const QStringList results = drive({"--nobody", "12"});
+    QCOMPARE(chmod(QFile::encodeName(dir.path()).constData(), 0700), 0);
+    QCOMPARE(results, QStringList{"error: 素数表 素数.dll が壊れていますが、作り直せません。フォルダー " + dir.path()
+                                  + " に書き込めるか、素数.dll がほかのユーザーのファイルでないか確かめてください"});
+    QCOMPARE(readBytes(kLargeTable), QByteArray("1\r\n"));
+    QCOMPARE(dir.entries(), (QStringList{kLargeTable, kSmallTable}));
+}
+
 void TestFaults::racesInTheFolder_data()
 {
     QTest::addColumn<QStringList>("present");
     QTest::addColumn<QStringList>("fault"); // for the first press
-    QTest::addColumn<QStringList>("results"); // of two presses on 12
+    QTest::addColumn<QStringList>("results"); // of two presses on 12, after the boxes they showed
 
     const QStringList tables{kSmallTable, kLargeTable};
     // A FIFO swapped in between the look for a table and its open once froze
-    // the window for good: it is refused like any table that is not the
-    // real one, and the next press builds the table again.
+    // the window for good: it is taken for what it is, a table that is not
+    // the real one, and built anew.
     QTest::newRow("FIFO swapped in before the large table is read")
         << tables << QStringList{"--fifo-at-open", kLargeTable}
-        << QStringList{"error: 素数表 素数.dll が壊れています", "ok"};
+        << QStringList{"box: 素数表 素数.dll が壊れていたため、作り直しました", "ok", "ok"};
     QTest::newRow("FIFO swapped in before the small table is read")
         << QStringList{} << QStringList{"--fifo-at-open", kSmallTable}
-        << QStringList{"error: 素数表 素数.txt が壊れています", "ok"};
+        << QStringList{"box: 素数表 素数.txt が壊れていたため、作り直しました", "ok", "ok"};
     // Another instance renamed its own copy of the table over the one just
     // saved, and a FUSE folder answers the next open with ENOENT.
     QTest::newRow("table renamed over by another instance")
