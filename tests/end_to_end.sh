@@ -171,6 +171,21 @@ check "the close box ends the program with status 0"
 [ -z "$(ls -A "$work")" ]
 check "nothing is written at exit"
 
+# The whole ladder of 2147483646, the longest there is, in view at once
+# with IPA's fonts alone and with Noto Sans CJK's alone, as a screen reader
+# measures where its first and last characters are drawn.
+for font in ipa noto; do
+  rm -rf "${work:?}"/*
+  FONTCONFIG_FILE="$(dirname "$0")/fonts/$font-only.conf" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start
+  type_input 2147483646
+  press
+  wait_for_file "$work/2147483646.txt" && sleep 0.3 && /usr/bin/python3 "$(dirname "$0")/ladder_in_view.py"
+  check "with the $font font alone, the whole ladder of 2147483646 is in view"
+  import -window "$win" "$artefacts/window-$font.png"
+  quit
+  wait "$app"
+done
+
 # At twice the pixel density the window keeps its layout at twice the size.
 rm -rf "${work:?}"/*
 export QT_SCALE_FACTOR=2
