@@ -5,9 +5,10 @@ reads it over the AT-SPI bus; exits 1 when no box shows within 20 s.
 usage: box_text.py
 """
 import sys
-import time
 
 import pyatspi
+
+from screen_reader import wait_for
 
 
 def box_text():
@@ -22,14 +23,7 @@ def box_text():
     return None
 
 
-deadline = time.monotonic() + 20
-while time.monotonic() < deadline:
-    try:
-        text = box_text()
-    except Exception:  # the tree changes while it is read
-        text = None
-    if text:
-        print(text)
-        sys.exit(0)
-    time.sleep(0.1)
-sys.exit(1)
+text = wait_for(box_text)
+if not text:
+    sys.exit(1)
+print(text)

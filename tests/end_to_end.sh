@@ -3,7 +3,8 @@
 # type, click, read the report, answer the boxes, quit. Run under xvfb-run.
 # usage: end_to_end.sh PROJECT1 ARTEFACT_DIR
 set -uo pipefail
-. "$(dirname "$0")/lib.sh"
+here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/lib.sh"
 program="$1"
 artefacts="$2"
 mkdir -p "$artefacts"
@@ -129,7 +130,7 @@ check "the prime tables were built once"
 # says as a screen reader reads it, and no report.
 says() { # TEXT BOX
   local seen
-  seen="$(/usr/bin/python3 "$(dirname "$0")/box_text.py")"
+  seen="$(/usr/bin/python3 "$here/box_text.py")"
   [ "$seen" = "$1" ] || { echo "  the box says '$seen'"; return 1; }
 }
 boxes=(
@@ -176,10 +177,10 @@ check "nothing is written at exit"
 # measures where its first and last characters are drawn.
 for font in ipa noto; do
   rm -rf "${work:?}"/*
-  FONTCONFIG_FILE="$(dirname "$0")/fonts/$font-only.conf" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start
+  FONTCONFIG_FILE="$here/fonts/$font-only.conf" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start
   type_input 2147483646
   press
-  wait_for_file "$work/2147483646.txt" && sleep 0.3 && /usr/bin/python3 "$(dirname "$0")/ladder_in_view.py"
+  wait_for_file "$work/2147483646.txt" && sleep 0.3 && /usr/bin/python3 "$here/ladder_in_view.py"
   check "with the $font font alone, the whole ladder of 2147483646 is in view"
   import -window "$win" "$artefacts/window-$font.png"
   quit

@@ -125,14 +125,8 @@ extern "C" int open(const char* path, int flags, ...)
     return openHooked(path, flags, mode);
 }
 
-extern "C" int open64(const char* path, int flags, ...)
-{
-    va_list arguments;
-    va_start(arguments, flags);
-    const mode_t mode = modeArgument(flags, arguments);
-    va_end(arguments);
-    return openHooked(path, flags, mode);
-}
+// The same function under its large-file name, which Qt's own opens use.
+extern "C" int open64(const char* path, int flags, ...) __attribute__((alias("open")));
 
 extern "C" int renameat(int fromFolder, const char* from, int toFolder, const char* to)
 {

@@ -7,29 +7,18 @@ something is out of view or the list cannot be found within 20 s.
 usage: ladder_in_view.py
 """
 import sys
-import time
 
 import pyatspi
 
+from screen_reader import main_window, named, wait_for
+
 
 def result_list():
-    for app in pyatspi.Registry.getDesktop(0):
-        for window in app or []:
-            if window is not None and window.name == "素因数分解":
-                return pyatspi.findDescendant(window, lambda a: a is not None and a.name == "因数分解の結果"
-                                              and a.getRole() == pyatspi.ROLE_TEXT)
-    return None
+    found = main_window()
+    return named(found[1], "因数分解の結果", pyatspi.ROLE_TEXT) if found else None
 
 
-deadline = time.monotonic() + 20
-found = None
-while found is None and time.monotonic() < deadline:
-    try:
-        found = result_list()
-    except Exception:  # the tree changes while it is read
-        found = None
-    if found is None:
-        time.sleep(0.1)
+found = wait_for(result_list)
 if found is None:
     print("no result list on the accessibility bus")
     sys.exit(1)
