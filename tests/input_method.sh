@@ -25,7 +25,7 @@ fi
 
 . "$here/lib.sh"
 export HOME="$SOINSU_IM_SESSION/home" XDG_RUNTIME_DIR="$SOINSU_IM_SESSION/runtime"
-mkdir -p "$HOME/.config/fcitx5" "$HOME/work" "$XDG_RUNTIME_DIR"
+mkdir -p "$HOME/.config/fcitx5" "$HOME/reports" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 unset XDG_CONFIG_HOME
 cat >"$HOME/.config/fcitx5/profile" <<'PROFILE'
@@ -53,7 +53,7 @@ fcitx=$!
 trap 'kill $app $fcitx $wm 2>/dev/null' EXIT
 for _ in $(seq 100); do fcitx5-remote >/dev/null 2>&1 && break; sleep 0.1; done
 
-(cd "$HOME/work" && QT_IM_MODULE=fcitx XMODIFIERS=@im=fcitx exec "$program") &
+(cd "$HOME/reports" && QT_IM_MODULE=fcitx XMODIFIERS=@im=fcitx exec "$program") &
 app=$!
 win="$(timeout 20 xdotool search --sync --onlyvisible --name '^素因数分解$' | head -n 1)"
 [ -n "$win" ]
@@ -73,7 +73,7 @@ xdotool mousemove --window "$win" 296 16 click 1
 sleep 0.5
 xdotool type --delay 50 123
 xdotool key Return
-for _ in $(seq 100); do [ -f "$HOME/work/123.txt" ] && break; sleep 0.05; done
-cmp -s <(printf '3 ) 123\r\n41\r\n123 = 3 \x81\x7e 41\r\n') "$HOME/work/123.txt"
+for _ in $(seq 100); do [ -f "$HOME/reports/123.txt" ] && break; sleep 0.05; done
+cmp -s <(printf '3 ) 123\r\n41\r\n123 = 3 \x81\x7e 41\r\n') "$HOME/reports/123.txt"
 check "with mozc on, 123 typed into the field and Enter factorise 123"
 finish
