@@ -66,7 +66,7 @@ TForm1::TForm1(QWidget* parent)
     Edit1->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
     // Full-width forms of what a number is written with, pasted or typed
     // with another method, become the characters the number uses, so the
-    // field shows what will be factorised and name the report.
+    // field shows what will be factorised and will name the report.
     Edit1->InputFilter = NarrowNumberForms;
 
     Button4 = new TButton(this);

@@ -12,10 +12,10 @@
 
 void TForm1::Button4Click(TObject*)
 {
+    std::vector<AnsiString> rebuilt; // damaged tables built anew on the way
     // The one look for the table in a press: asked twice, the answers could
     // differ (another instance saving it meanwhile), and the build would
     // answer "already done".
-    std::vector<AnsiString> rebuilt; // damaged tables built anew on the way
     if (!FileExists(LargeTableFile))
         BuildLargeTable(rebuilt);
 
