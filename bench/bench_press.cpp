@@ -10,7 +10,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -83,7 +85,8 @@ void LoadLargeTable(benchmark::State& state)
 }
 
 // A press that ends in an error box, up to the box: the handler's work and
-// the repaint of what it left on screen.
+// the repaint of what it left on screen. A damaged table is built anew on
+// the way, its box answered.
 void pressUntilTheBox(const QString& input)
 {
     form->Edit1->setText(input);
@@ -179,6 +182,14 @@ int main(int argc, char* argv[])
     Application->CreateForm(form);
     form->show();
     QApplication::processEvents();
+    // A damaged table is built anew and the user told so in a box: the box
+    // is answered at once, as a user would.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->buttons().value(0)->click();
+    });
+    answer.start(1);
 
     QTemporaryDir work;
     QDir::setCurrent(work.path());
