@@ -13,6 +13,10 @@ if [ -z "${SOINSU_IM_SESSION-}" ]; then
   state="$(mktemp -d)"
   trap 'rm -rf "$state"' EXIT
   chmod 755 "$state"
+  # The program is run from a copy the other user can reach, wherever the
+  # build is.
+  cp "$program" "$state/Project1"
+  program="$state/Project1"
   if [ "$(id -u)" -eq 0 ]; then
     chown 65534:65534 "$state"
     as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
