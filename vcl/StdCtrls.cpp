@@ -17,7 +17,11 @@ TMemo::TMemo(QWidget* parent)
     setTabChangesFocus(true);
     showText(QString());
     lines_.OnChange = [this] { linesChanged(); };
-    lines_.OnRead = [this] { TakeUserEdits(); };
+    // Only while the user has typed something not yet taken in do the lines
+    // ask for it: a command's walk over them costs nothing more.
+    connect(document(), &QTextDocument::modificationChanged, this, [this](bool typed) {
+        lines_.OnRead = typed ? std::function<void()>([this] { TakeUserEdits(); }) : nullptr;
+    });
 }
 
 void TMemo::showText(const QString& text)
