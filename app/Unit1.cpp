@@ -1,6 +1,5 @@
 #include "Unit1.h"
 
-#include <QApplication>
 #include <QFont>
 
 TForm1* Form1 = nullptr;

@@ -11,9 +11,6 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
-#include <algorithm>
-#include <limits>
-
 namespace {
 
 // The table without the line that holds exactly this number.
