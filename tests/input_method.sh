@@ -3,35 +3,19 @@
 # has it: fcitx5 with mozc, its state shared by every field. The number
 # field takes the keys directly (123 typed and Enter factorise 123); the
 # result list keeps the input method. mozc refuses to run as root: run as
-# root, the session runs as the user nobody. Run under x_session.sh.
+# root, the session runs as the user nobody (user_session.sh). Run under
+# x_session.sh.
 # usage: input_method.sh PROJECT1
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 program="$1"
 
-if [ -z "${SOINSU_IM_SESSION-}" ]; then
-  state="$(mktemp -d)"
-  trap 'rm -rf "$state"' EXIT
-  chmod 755 "$state"
-  # The program is run from a copy the other user can reach, wherever the
-  # build is.
-  cp "$program" "$state/Project1"
-  program="$state/Project1"
-  if [ "$(id -u)" -eq 0 ]; then
-    chown 65534:65534 "$state"
-    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-  else
-    as_user=()
-  fi
-  SOINSU_IM_SESSION="$state" "${as_user[@]}" dbus-run-session -- "$0" "$program"
-  exit $?
+if [ -z "${SOINSU_SESSION-}" ]; then
+  exec "$here/user_session.sh" "$0" "$program"
 fi
 
 . "$here/lib.sh"
-export HOME="$SOINSU_IM_SESSION/home" XDG_RUNTIME_DIR="$SOINSU_IM_SESSION/runtime"
-mkdir -p "$HOME/.config/fcitx5" "$HOME/reports" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-unset XDG_CONFIG_HOME
+mkdir -p "$HOME/.config/fcitx5" "$HOME/reports"
 cat >"$HOME/.config/fcitx5/profile" <<'PROFILE'
 [Groups/0]
 Name=Default
@@ -52,7 +36,7 @@ PROFILE
 printf '[Behavior]\nShareInputState=All\n' >"$HOME/.config/fcitx5/config"
 
 start_window_manager
-fcitx5 --replace >"$SOINSU_IM_SESSION/fcitx5.log" 2>&1 &
+fcitx5 --replace >"$SOINSU_SESSION/fcitx5.log" 2>&1 &
 fcitx=$!
 trap 'kill $app $fcitx $wm 2>/dev/null' EXIT
 for _ in $(seq 100); do fcitx5-remote >/dev/null 2>&1 && break; sleep 0.1; done

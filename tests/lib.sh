@@ -4,8 +4,13 @@
 export LC_ALL=C.UTF-8
 passed=0
 failed=0
+skipped=0
 pass() { passed=$((passed + 1)); echo "PASS: $1"; }
 fail() { failed=$((failed + 1)); echo "FAIL: $1"; }
+# skip NAME: a check this machine cannot make, and why; it is never counted
+# as passed. The line has Qt Test's form, so scripts/check lists and counts
+# it with the suites' skipped rows.
+skip() { skipped=$((skipped + 1)); echo "SKIP   : $1"; }
 # CONDITION; check NAME: passes when the command just before it succeeded.
 # The scripts run with pipefail: a condition that pipes into grep lets grep
 # read to the end (grep >/dev/null, not grep -q), or the writer may die of
@@ -13,7 +18,7 @@ fail() { failed=$((failed + 1)); echo "FAIL: $1"; }
 check() { if [ $? -eq 0 ]; then pass "$1"; else fail "$1"; fi; }
 # Prints the count and fails the script when any check failed.
 finish() {
-  echo "$passed passed, $failed failed"
+  echo "$passed passed, $failed failed, $skipped skipped"
   [ "$failed" -eq 0 ]
 }
 # Prefix for the commands that need root (installing a package, FUSE):
