@@ -89,9 +89,10 @@ TForm1::TForm1(QWidget* parent)
     Label2->SetBounds(16, 248, 136, 16);
     Label2->SetCaption("Zelvimor 2008.0528");
 
-    // What a screen reader says of each control.
+    // What a screen reader says of each control. The field is not tied to
+    // Label1 as its buddy: a screen reader would then read the label, arrow
+    // and all, over the field's name.
     Edit1->setAccessibleName(QStringLiteral("元の数字を入力"));
-    Label1->setBuddy(Edit1);
     Memo2->setAccessibleName(QStringLiteral("因数分解の結果"));
     Button4->setAccessibleName(QStringLiteral("因数分解"));
     Button2->setAccessibleName(QStringLiteral("終り"));

@@ -12,6 +12,7 @@
 
 void TForm1::Button4Click(TObject*)
 {
+    Announce({}); // the last answer is no longer news
     std::vector<AnsiString> rebuilt; // damaged tables built anew on the way
     // The one look for the table in a press: asked twice, the answers could
     // differ (another instance saving it meanwhile), and the build would
@@ -34,6 +35,8 @@ void TForm1::Button4Click(TObject*)
                   rebuilt);
     TellRebuilt(rebuilt);
     AddLadder(*Memo2->Lines, *Memo1->Lines, input);
+    // A screen reader speaks the answer as the window shows it: the formula.
+    Announce(AnsiString(Memo2->Lines->Strings(Memo2->Lines->Count() - 1)));
     Memo2->Lines->SaveToFile(input + ".txt");
 }
 

@@ -4,6 +4,7 @@
 #include "Factorise.h"
 #include "FormFixture.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QMessageBox>
 #include <QProcess>
@@ -54,6 +55,8 @@ private slots:
     void fullWidthFormsAreNarrowed_data();
     void fullWidthFormsAreNarrowed();
     void longReportShowsItsFormula();
+    void answerIsAnnounced_data();
+    void answerIsAnnounced();
     void reportIsOverwritten();
     void emptyInput();
     void errors_data();
@@ -204,17 +207,85 @@ void TestFactor::fullWidthFormsAreNarrowed()
 void TestFactor::longReportShowsItsFormula()
 {
     // 2^30: thirty lines, more than the result list shows at once. The view
-    // ends at the formula, and the caret waits after it, on a line of its own.
+    // ends at the formula; the caret waits at the first line, where a screen
+    // reader starts reading when the user moves into the list.
     FormFixture f;
     f.press("1073741824");
     QCOMPARE(f.resultLines().size(), 31);
     TMemo* memo = f.form.Memo2;
     QVERIFY(memo->verticalScrollBar()->value() > 0);
-    QVERIFY(memo->textCursor().atEnd());
-    QTextCursor formula = memo->textCursor();
+    QCOMPARE(memo->textCursor().position(), 0);
+    QCOMPARE(memo->textCursor().block().text(), QStringLiteral("2 ) 1073741824"));
+    QTextCursor formula(memo->document());
+    formula.movePosition(QTextCursor::End);
     formula.movePosition(QTextCursor::PreviousBlock);
     QVERIFY(memo->viewport()->rect().contains(memo->cursorRect(formula)));
     QCOMPARE(formula.block().text(), QStringLiteral("1073741824 = 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2"));
+}
+
+namespace {
+
+// What the window tells a screen reader unasked: the names of its shown
+// objects of the notification role.
+QStringList announced(QWidget& window)
+{
+    QStringList names;
+    QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(&window);
+    for (int i = 0; shown && i < shown->childCount(); ++i) {
+        QAccessibleInterface* child = shown->child(i);
+        if (child->role() == QAccessible::Notification && !child->state().invisible)
+            names << child->text(QAccessible::Name);
+    }
+    return names;
+}
+
+} // namespace
+
+void TestFactor::answerIsAnnounced_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<bool>("enter");
+    QTest::addColumn<QStringList>("spoken");
+
+    const QString formula = QStringLiteral("2147483646 = 2 × 3 × 3 × 7 × 11 × 31 × 151 × 331");
+    QTest::newRow("a click") << "2147483646" << false << QStringList{formula};
+    QTest::newRow("Enter in the field") << "2147483646" << true << QStringList{formula};
+    QTest::newRow("a prime") << "17" << false << QStringList{"17 = 素数"};
+    QTest::newRow("neither prime nor composite") << "1" << false << QStringList{"1 = 素数ではありません"};
+    // Errors are read out with their boxes.
+    QTest::newRow("not a number") << "abc" << false << QStringList{};
+    QTest::newRow("a negative number") << "-12" << false << QStringList{};
+    QTest::newRow("empty") << "" << false << QStringList{};
+}
+
+void TestFactor::answerIsAnnounced()
+{
+    QFETCH(QString, input);
+    QFETCH(bool, enter);
+    QFETCH(QStringList, spoken);
+    FormFixture f;
+    // The window as it looks before anything is announced.
+    f.press("360");
+    QApplication::processEvents();
+    QCOMPARE(announced(f.form), QStringList{"360 = 2 × 2 × 2 × 3 × 3 × 5"});
+    f.press(input, enter);
+    QApplication::processEvents();
+    QCOMPARE(announced(f.form), spoken);
+    // Announced, nothing new is seen: the window looks the same with the
+    // notification hidden.
+    if (!spoken.isEmpty()) {
+        const QImage withNotice = f.form.grab().toImage();
+        QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(&f.form);
+        for (int i = 0; i < shown->childCount(); ++i) {
+            if (shown->child(i)->role() == QAccessible::Notification)
+                qobject_cast<QWidget*>(shown->child(i)->object())->hide();
+        }
+        QVERIFY(announced(f.form).isEmpty());
+        QCOMPARE(f.form.grab().toImage(), withNotice);
+    }
+    // The focus stays in the field, its text selected.
+    QCOMPARE(f.form.focusWidget(), f.form.Edit1);
+    QCOMPARE(f.form.Edit1->selectedText(), f.form.Edit1->text());
 }
 
 void TestFactor::reportIsOverwritten()

@@ -243,7 +243,6 @@ void TestWindow::resultListEndsWithALineBreak()
     form.Memo2->Lines->Add(Sjis("12 = 2 × 2 × 3"));
     QApplication::processEvents();
     QCOMPARE(form.Memo2->toPlainText(), QStringLiteral("3\n12 = 2 × 2 × 3\n"));
-    QVERIFY(form.Memo2->textCursor().atEnd());
 }
 
 void TestWindow::userEditsReachTheLines()
@@ -473,9 +472,12 @@ void TestWindow::accessibleToScreenReaders()
         shown.insert(child->text(QAccessible::Name), child->role());
         if (child->object() == form.Memo2)
             results = child;
-        // The field's input-method hint for hidden text hides nothing.
-        if (child->object() == form.Edit1)
+        // The field's input-method hint for hidden text hides nothing, and
+        // it is read by its own name: no label (with its arrow) names it.
+        if (child->object() == form.Edit1) {
             QVERIFY(!child->state().passwordEdit);
+            QVERIFY(child->relations(QAccessible::Label).isEmpty());
+        }
     }
     const QMap<QString, QAccessible::Role> expected{
         {"元の数字を入力", QAccessible::EditableText}, {"因数分解の結果", QAccessible::EditableText},

@@ -3,17 +3,91 @@
 #include "Dialogs.h"
 #include "WindowPlacement.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 
 TApplication* Application = nullptr;
 
+// What a screen reader is told unasked: an object of the notification role
+// whose name is the text. Screen readers (Orca) speak such an object as it
+// is shown; a changed name or an alert event is not spoken. It paints
+// nothing and takes neither clicks nor the focus, so the window looks and
+// works as it did.
+class TNotice : public QWidget {
+public:
+    explicit TNotice(QWidget* parent)
+        : QWidget(parent)
+    {
+        setGeometry(0, 0, 1, 1);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+        static const bool factoryInstalled = [] {
+            QAccessible::installFactory([](const QString&, QObject* object) -> QAccessibleInterface* {
+                if (auto* notice = dynamic_cast<TNotice*>(object))
+                    return new Accessible(notice);
+                return nullptr;
+            });
+            return true;
+        }();
+        Q_UNUSED(factoryInstalled);
+    }
+
+    void Tell(const QString& text)
+    {
+        text_ = text;
+        hide();
+        if (text_.isEmpty())
+            return;
+        // After what the event loop has still to do for this command (the
+        // focus it moves, the list it shows).
+        QMetaObject::invokeMethod(this, [this] { showOnceFree(); }, Qt::QueuedConnection);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+
+private:
+    class Accessible : public QAccessibleWidget {
+    public:
+        explicit Accessible(TNotice* notice)
+            : QAccessibleWidget(notice, QAccessible::Notification)
+        {
+        }
+        QString text(QAccessible::Text t) const override
+        {
+            return t == QAccessible::Name ? static_cast<TNotice*>(widget())->text_ : QString();
+        }
+    };
+
+    // A box open now (an error after the answer was shown) is read first;
+    // the notification follows once it is closed.
+    void showOnceFree()
+    {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            connect(box, &QObject::destroyed, this, [this] { showOnceFree(); }, Qt::QueuedConnection);
+            return;
+        }
+        if (!text_.isEmpty() && isHidden())
+            show();
+    }
+
+    QString text_;
+};
+
 TForm::TForm(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                   | Qt::WindowCloseButtonHint)
+    , notice_(new TNotice(this))
 {
+}
+
+void TForm::Announce(const AnsiString& text)
+{
+    notice_->Tell(ToUnicode(text));
 }
 
 void TForm::SetCaption(const AnsiString& caption)

@@ -13,6 +13,8 @@
 using TObject = QObject;
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
+class TNotice;
+
 class TForm : public QWidget {
     Q_OBJECT
 
@@ -24,6 +26,12 @@ public:
     void SetClientSize(int width, int height);
     void Close() { close(); }
 
+    // Says text to a screen reader, unasked, as a notification of this
+    // window; shows nothing. It is given once the running command, any box
+    // it opens and the focus it leaves are done, so nothing cuts it short.
+    // An empty text withdraws the last one.
+    void Announce(const AnsiString& text);
+
 protected:
     // Puts Qt's boxes and menus in the form's font.
     void changeEvent(QEvent* event) override;
@@ -31,6 +39,7 @@ protected:
 
 private:
     bool shownBefore_ = false;
+    TNotice* notice_;
 };
 
 class TApplication {

@@ -77,14 +77,19 @@ void TMemo::refreshView()
     QString shown = ToUnicode(lines_.Text());
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     showText(shown);
-    // The caret follows the lines as they are added, so the last one (the
-    // product formula of a report) is in view; the empty line after its
-    // break takes no line of the view until the user types there.
+    // The view shows the end of the lines, so the last one (the product
+    // formula of a report) is in view; the empty line after its break takes
+    // no line of the view until the user types there.
     moveCursor(QTextCursor::End);
     ensureCursorVisible();
     QScrollBar* bar = verticalScrollBar();
     if (bar->value() > 0 && bar->value() == bar->maximum())
         bar->setValue(bar->value() - 1);
+    // The caret waits at the first line: a screen reader reads it on the
+    // way in, and Down walks the lines in order.
+    const int shownFrom = bar->value();
+    moveCursor(QTextCursor::Start);
+    bar->setValue(shownFrom);
 }
 
 namespace {

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# What a blind user hears: Orca with speech-dispatcher (its dummy module,
+# every utterance logged) as an ordinary user in a D-Bus session with the
+# window, started before the program as on a desktop. Checked in Orca's log:
+# the window's and the field's names at start, the product formula after
+# Space on 因数分解 and after Enter in the field, the first line of the
+# ladder on Shift+Tab into the result list and the next on Down, and an
+# error box's text. Run under x_session.sh.
+# usage: spoken.sh PROJECT1
+set -uo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+program="$1"
+
+if [ -z "${SOINSU_SESSION-}" ]; then
+  exec "$here/user_session.sh" "$0" "$program"
+fi
+
+. "$here/lib.sh"
+mkdir -p "$HOME/.config/speech-dispatcher" "$HOME/reports"
+unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON
+printf 'AddModule "dummy" "sd_dummy" ""\nDefaultModule dummy\n' >"$HOME/.config/speech-dispatcher/speechd.conf"
+# Orca's log is written as each line comes (Orca runs this file of the
+# user's at start), so the test reads every utterance once it is spoken.
+mkdir -p "$HOME/.local/share/orca"
+printf 'import orca.debug\norca.debug.debugFile.reconfigure(line_buffering=True)\n' \
+  >"$HOME/.local/share/orca/orca-customizations.py"
+log="$SOINSU_SESSION/orca.log"
+
+start_window_manager
+orca --replace --debug-file="$log" >"$SOINSU_SESSION/orca.out" 2>&1 &
+orca=$!
+trap 'kill $app $orca $wm 2>/dev/null' EXIT
+
+# The utterances so far, one a line, as speech-dispatcher was given them.
+spoken() { sed -n "s/^.*SPEECH OUTPUT: '\(.*\)' *{'established.*$/\1/p" "$log" 2>/dev/null; }
+# Waits (a minute at most: only a hang reaches it) until an utterance past
+# the first SKIP lines holds the text; prints how many there are then.
+heard() {
+  local text="$1" from="${2:-0}"
+  for _ in $(seq 600); do
+    if spoken | tail -n +"$((from + 1))" | grep -F -- "$text" >/dev/null; then
+      spoken | wc -l
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+# Orca speaks as soon as it is up.
+heard "" >/dev/null
+check "Orca starts and speaks"
+
+(cd "$HOME/reports" && exec "$program") &
+app=$!
+win="$(timeout 60 xdotool search --sync --onlyvisible --name '^素因数分解$' | head -n 1)"
+[ -n "$win" ]
+check "the window opens"
+xdotool windowactivate --sync "$win" >/dev/null 2>&1
+heard "素因数分解" >/dev/null
+check "the window is announced by its title"
+heard "元の数字を入力" >/dev/null && ! spoken | grep -F "元の数字を入力=>" >/dev/null
+check "the field is announced by its name, without the label's arrow"
+
+# Space on 因数分解, then Enter in the field (which has the focus back, its
+# text selected: the next number replaces it).
+mark="$(spoken | wc -l)"
+xdotool type --delay 50 12
+xdotool key Tab
+mark="$(heard "因数分解" "$mark")"
+xdotool key space
+mark="$(heard "12 = 2 × 2 × 3" "$mark")"
+check "Space on 因数分解: the formula is spoken"
+xdotool type --delay 50 2147483646
+xdotool key Return
+mark="$(heard "2147483646 = 2 × 3 × 3 × 7 × 11 × 31 × 151 × 331" "$mark")"
+check "Enter in the field: the formula is spoken"
+
+# Into the result list from the field: its first line, then the next.
+xdotool key shift+Tab
+mark="$(heard "2 ) 2147483646" "$mark")"
+check "Shift+Tab into the result list reads its first line"
+xdotool key Down
+mark="$(heard "3 ) 1073741823" "$mark")"
+check "Down reads the next line of the ladder"
+
+# Back in the field, a text that is not a number: the box is read.
+xdotool key Tab
+xdotool type --delay 50 abc
+xdotool key Return
+mark="$(heard "'abc' は整数ではありません." "$mark")"
+check "an error box is read out"
+xdotool key Return
+cmp -s <(printf '2 ) 12\r\n2 ) 6\r\n3\r\n12 = 2 \x81\x7e 2 \x81\x7e 3\r\n') "$HOME/reports/12.txt"
+check "the report of the number pressed with Space"
+[ "$failed" -eq 0 ] || { echo "Spoken:"; spoken; }
+finish
