@@ -28,12 +28,12 @@ check "an unknown option is refused"
 # Starts the menu entry as a desktop does and waits for its window.
 launch() {
   gio launch "$entry" >/dev/null 2>&1 &
-  win="$(timeout 20 xdotool search --sync --onlyvisible --name '^素因数分解$' | head -n 1)"
+  win="$(timeout "$patience" xdotool search --sync --onlyvisible --name '^素因数分解$' | head -n 1)"
   app="$(xdotool getwindowpid "$win" 2>/dev/null)"
 }
 quit() {
   xdotool windowactivate --sync "$win" key alt+F4 # the close box
-  for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || return 0; sleep 0.05; done
+  wait_until ended "$app"
 }
 
 # No documents folder set: ~/Documents/素因数分解, created.
@@ -53,7 +53,7 @@ check "the window carries the program's icon"
 xdotool windowactivate --sync "$win" >/dev/null 2>&1
 xdotool type --delay 5 12
 xdotool key Return
-for _ in $(seq 200); do [ -f "$folder/12.txt" ] && break; sleep 0.05; done
+wait_until test -f "$folder/12.txt"
 cmp -s <(printf "2 ) 12\r\n2 ) 6\r\n3\r\n12 = 2 \x81\x7e 2 \x81\x7e 3\r\n") "$folder/12.txt"
 check "the report is written in the documents folder"
 [ "$(stat -c %s "$folder/素数.txt")" = 811 ] && [ "$(stat -c %s "$folder/素数.dll")" = 65718 ]
@@ -81,7 +81,7 @@ box_program="$(readlink -f "/proc/$app/exe" 2>/dev/null)"
 [ "$box_program" = "$root/usr/libexec/soinsu/soinsu-message" ]
 check "an unusable documents folder is reported in a box from the menu"
 xdotool windowactivate --sync "$win" key Return >/dev/null 2>&1
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+wait_until ended "$app"
 ! kill -0 "$app" 2>/dev/null
 check "the box closes when answered"
 

@@ -22,7 +22,7 @@ trap 'kill $wm $atspi "${busy[@]}" 2>/dev/null; rm -rf "$work"' EXIT
 start() {
   (cd "$work" && exec "$program") &
   app=$!
-  win="$(timeout 20 xdotool search --sync --onlyvisible --name '^素因数分解$' | head -n 1)"
+  win="$(timeout "$patience" xdotool search --sync --onlyvisible --name '^素因数分解$' | head -n 1)"
   [ -n "$win" ] || { echo "no window"; exit 1; }
   xdotool windowactivate --sync "$win" >/dev/null 2>&1
 }
@@ -43,21 +43,19 @@ quit() { click_at 405 252; }             # 終り
 # An optional check runs on the box's id first (it prints what it measured
 # when it fails); the box is answered anyway. Each failure says which step
 # failed.
+box_closed() { ! xdotool search --onlyvisible --name '^Project1$' >/dev/null; }
 answer_box() {
   local box verdict=0
-  box="$(timeout 60 xdotool search --sync --onlyvisible --name '^Project1$' | head -n 1)"
-  [ -n "$box" ] || { echo "  no box was shown within 60 s"; return 1; }
+  box="$(timeout "$patience" xdotool search --sync --onlyvisible --name '^Project1$' | head -n 1)"
+  [ -n "$box" ] || { echo "  no box was shown within $patience s"; return 1; }
   [ $# -eq 0 ] || "$@" "$box" || verdict=1
   xdotool windowactivate --sync "$box" key Return
-  for _ in $(seq 600); do
-    xdotool search --onlyvisible --name '^Project1$' >/dev/null || return $verdict
-    sleep 0.05
-  done
-  echo "  the box was still open 30 s after Return"
+  wait_until box_closed && return $verdict
+  echo "  the box was still open $patience s after Return"
   return 1
 }
 
-wait_for_file() { for _ in $(seq 200); do [ -f "$1" ] && return 0; sleep 0.05; done; return 1; }
+wait_for_file() { wait_until test -f "$1"; }
 sjis() { printf '%s' "$1" | iconv -f UTF-8 -t CP932; }
 
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start
@@ -77,7 +75,7 @@ check "cannot be resized (minimum = maximum size)"
 # mapped and the program centres it again then: this waits for it.
 centred() {
   local id="$1" limit=$(((scale + 999) / 1000)) x y w h left right top bottom dx dy
-  for _ in $(seq 100); do
+  for _ in $(seq $((patience * 10))); do
     read -r x y w h < <(xwininfo -id "$id" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4}
       /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')
     read -r left right top bottom < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')

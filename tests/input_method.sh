@@ -39,11 +39,11 @@ start_window_manager
 fcitx5 --replace >"$SOINSU_SESSION/fcitx5.log" 2>&1 &
 fcitx=$!
 trap 'kill $app $fcitx $wm 2>/dev/null' EXIT
-for _ in $(seq 100); do fcitx5-remote >/dev/null 2>&1 && break; sleep 0.1; done
+wait_until fcitx5-remote >/dev/null 2>&1
 
 (cd "$HOME/reports" && QT_IM_MODULE=fcitx XMODIFIERS=@im=fcitx exec "$program") &
 app=$!
-win="$(timeout 20 xdotool search --sync --onlyvisible --name '^素因数分解$' | head -n 1)"
+win="$(timeout "$patience" xdotool search --sync --onlyvisible --name '^素因数分解$' | head -n 1)"
 [ -n "$win" ]
 check "the window opens"
 xdotool windowactivate --sync "$win" >/dev/null 2>&1
@@ -52,7 +52,8 @@ xdotool windowactivate --sync "$win" >/dev/null 2>&1
 # as a user who typed Japanese there; the state is shared with the field.
 xdotool mousemove --window "$win" 220 130 click 1
 fcitx5-remote -o
-for _ in $(seq 150); do [ "$(fcitx5-remote)" = 2 ] && break; sleep 0.2; done
+mozc_on() { [ "$(fcitx5-remote)" = 2 ]; }
+wait_until mozc_on
 [ "$(fcitx5-remote)" = 2 ] && [ "$(fcitx5-remote -n)" = mozc ]
 check "the result list keeps the input method (mozc, on)"
 
@@ -61,7 +62,7 @@ xdotool mousemove --window "$win" 296 16 click 1
 sleep 0.5
 xdotool type --delay 50 123
 xdotool key Return
-for _ in $(seq 100); do [ -f "$HOME/reports/123.txt" ] && break; sleep 0.05; done
+wait_until test -f "$HOME/reports/123.txt"
 cmp -s <(printf '3 ) 123\r\n41\r\n123 = 3 \x81\x7e 41\r\n') "$HOME/reports/123.txt"
 check "with mozc on, 123 typed into the field and Enter factorise 123"
 finish

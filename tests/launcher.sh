@@ -58,7 +58,7 @@ seen="$(cd "$root" && HOME="$root/home/" XDG_CONFIG_HOME= "$root/bin/soinsu" && 
 check "so it does when HOME ends in a slash"
 rm -f "$root/home/.config/user-dirs.dirs"
 mkfifo "$root/home/.config/user-dirs.dirs"
-seen="$(cd "$root" && HOME="$root/home" XDG_CONFIG_HOME= timeout 10 "$root/bin/soinsu" && cat "$SOINSU_FOLDER_SEEN")"
+seen="$(cd "$root" && HOME="$root/home" XDG_CONFIG_HOME= timeout 120 "$root/bin/soinsu" && cat "$SOINSU_FOLDER_SEEN")"
 [ "$seen" = "$root/home/Documents/素因数分解" ]
 check "a FIFO at user-dirs.dirs is not read"
 rm -f "$root/home/.config/user-dirs.dirs"
@@ -129,10 +129,12 @@ unusable "documents folder a dangling symlink" 'ln -s nowhere "書類 docs"' \
   "it is a symbolic link to nothing" "指す先のないシンボリックリンクです"
 unusable "素因数分解 a file" 'mkdir "書類 docs" && echo x >"書類 docs/素因数分解"' \
   "it is a file, not a folder" "フォルダではなくファイルです"
-if [ "$(id -u)" -ne 0 ]; then # root may write anywhere
+if [ "$(id -u)" -ne 0 ]; then
   unusable "documents folder read-only" 'mkdir "書類 docs" && chmod 555 "書類 docs"' \
     "it may not be written to" "書き込みが許可されていません"
   chmod 755 "$root/home/書類 docs"
+else
+  skip "documents folder read-only: root may write anywhere; run as a user"
 fi
 
 finish

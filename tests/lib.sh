@@ -22,9 +22,18 @@ finish() {
   [ "$failed" -eq 0 ]
 }
 # Prefix for the commands that need root (installing a package, FUSE):
-# nothing as root, sudo for a user.
+# nothing as root, sudo for a user, never waiting for a password.
 as_root=""
-[ "$(id -u)" -eq 0 ] || as_root="sudo"
+[ "$(id -u)" -eq 0 ] || as_root="sudo -n"
+# needs_root NAME: skips the rest of the test, saying why, where it cannot
+# run commands as root (sudo would ask for a password).
+needs_root() {
+  [ -z "$as_root" ] && return 0
+  sudo -n true 2>/dev/null && return 0
+  skip "$1: needs root, and sudo asks for a password here"
+  finish
+  exit 0
+}
 # Waits, up to ten minutes, until no apt-get or dpkg holds the package
 # system's locks (another install running beside the tests).
 wait_for_dpkg() {
@@ -42,14 +51,27 @@ for name in ("/var/lib/dpkg/lock-frontend", "/var/lib/dpkg/lock"):
   done
   return 1
 }
-# Starts openbox and waits until it manages windows: a window mapped while
-# it is still starting may never be managed. Sets wm to its process id.
-start_window_manager() {
-  openbox >/dev/null 2>&1 &
-  wm=$!
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep "window id" >/dev/null && return 0
+# How long any wait lasts at most, in seconds: long enough to end a hang,
+# never reached by a slow but working machine (one kept busy by other
+# work). xdotool's waits take it too.
+patience=120
+# wait_until COMMAND...: runs the command every tenth of a second until it
+# succeeds, for $patience seconds at most.
+wait_until() {
+  local _
+  for _ in $(seq $((patience * 10))); do
+    "$@" && return 0
     sleep 0.1
   done
   return 1
+}
+# ended PID: the process is gone.
+ended() { ! kill -0 "$1" 2>/dev/null; }
+# Starts openbox and waits until it manages windows: a window mapped while
+# it is still starting may never be managed. Sets wm to its process id.
+wm_manages() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep "window id" >/dev/null; }
+start_window_manager() {
+  openbox >/dev/null 2>&1 &
+  wm=$!
+  wait_until wm_manages
 }

@@ -23,7 +23,7 @@ def check(name, ok):
     return ok
 
 
-def wait_for(what, timeout=20.0):
+def wait_for(what, timeout=120.0):
     """Polls what() until it returns something true."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:

@@ -25,7 +25,7 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 if [ "$mode" = wayland ]; then
   weston --backend=headless-backend.so --socket=soinsu-test >"$runtime/weston.log" 2>&1 &
   pids+=($!)
-  for _ in $(seq 100); do [ -S "$runtime/soinsu-test" ] && break; sleep 0.1; done
+  wait_until test -S "$runtime/soinsu-test"
   [ -S "$runtime/soinsu-test" ]
   check "weston runs headless"
   unset DISPLAY

@@ -33,18 +33,11 @@ trap 'kill $app $orca $wm 2>/dev/null' EXIT
 
 # The utterances so far, one a line, as speech-dispatcher was given them.
 spoken() { sed -n "s/^.*SPEECH OUTPUT: '\(.*\)' *{'established.*$/\1/p" "$log" 2>/dev/null; }
-# Waits (a minute at most: only a hang reaches it) until an utterance past
-# the first SKIP lines holds the text; prints how many there are then.
+# heard TEXT [SKIP]: waits until an utterance past the first SKIP holds the
+# text; prints how many there are then.
+said_since() { spoken | tail -n +"$(($2 + 1))" | grep -F -- "$1" >/dev/null; }
 heard() {
-  local text="$1" from="${2:-0}"
-  for _ in $(seq 600); do
-    if spoken | tail -n +"$((from + 1))" | grep -F -- "$text" >/dev/null; then
-      spoken | wc -l
-      return 0
-    fi
-    sleep 0.1
-  done
-  return 1
+  wait_until said_since "$1" "${2:-0}" && spoken | wc -l
 }
 # Orca speaks as soon as it is up.
 heard "" >/dev/null
@@ -52,7 +45,7 @@ check "Orca starts and speaks"
 
 (cd "$HOME/reports" && exec "$program") &
 app=$!
-win="$(timeout 60 xdotool search --sync --onlyvisible --name '^素因数分解$' | head -n 1)"
+win="$(timeout "$patience" xdotool search --sync --onlyvisible --name '^素因数分解$' | head -n 1)"
 [ -n "$win" ]
 check "the window opens"
 xdotool windowactivate --sync "$win" >/dev/null 2>&1

@@ -487,7 +487,7 @@ void TestFactor::damagedTablesAreRebuilt()
         TStrings expected;
         TStrings table;
         table.SetText(std::string_view(large_.constData(), size_t(large_.size())));
-        AddLadder(expected, table, input.toStdString());
+        QVERIFY_THROWS_NO_EXCEPTION(AddLadder(expected, table, input.toStdString()));
         QCOMPARE(ToUnicode(f.form.Memo2->Lines->Text()), ToUnicode(expected.Text()));
     }
     // Told once: the next press answers without a box.
@@ -606,7 +606,7 @@ void TestFactor::agreesWithCoreutilsFactor()
     for (int i = 0; i < inputs.size(); ++i) {
         const QString input = QString::number(inputs[i]);
         TStrings report;
-        AddLadder(report, table, input.toStdString());
+        QVERIFY_THROWS_NO_EXCEPTION(AddLadder(report, table, input.toStdString()));
         QList<QByteArray> lines;
         for (int l = 0; l < report.Count(); ++l)
             lines << QByteArray(report.Strings(l).data(), qsizetype(report.Strings(l).size()));

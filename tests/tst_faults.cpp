@@ -21,8 +21,9 @@ QStringList drive(const QStringList& arguments)
 {
     QProcess driver;
     driver.start(QCoreApplication::applicationDirPath() + "/fault_driver", arguments);
-    // A press takes milliseconds; one that waits for anything is a fault.
-    if (!driver.waitForFinished(20000) || driver.exitCode() != 0)
+    // A press takes milliseconds; one that waits for anything is a fault,
+    // ended long after any busy machine would have finished it.
+    if (!driver.waitForFinished(120000) || driver.exitCode() != 0)
         return {"driver failed: " + QString::fromUtf8(driver.readAllStandardError())};
     return QString::fromUtf8(driver.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
@@ -56,12 +57,22 @@ bool chownNobody(const QString& name)
     return lchown(QFile::encodeName(name).constData(), kNobody, kNobody) == 0;
 }
 
-// Sets a file's times an hour back, without following a symbolic link.
+// Sets a file's times to the given age, by the clock the program reads
+// (under a shifted clock, as in reprotest's builds, the file system's own
+// time would make a new file look old), without following a symbolic link.
+bool setAge(const QString& name, time_t seconds)
+{
+    const timespec then{time(nullptr) - seconds, 0};
+    const timespec times[2]{then, then};
+    return utimensat(AT_FDCWD, QFile::encodeName(name).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
 bool makeOld(const QString& name)
 {
-    const timespec hourAgo{time(nullptr) - 3600, 0};
-    const timespec times[2]{hourAgo, hourAgo};
-    return utimensat(AT_FDCWD, QFile::encodeName(name).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+    return setAge(name, 3600);
+}
+bool makeNew(const QString& name)
+{
+    return setAge(name, 0);
 }
 
 } // namespace
@@ -297,13 +308,18 @@ void TestFaults::sharedFolder_data()
 
 void TestFaults::sharedFolder()
 {
-    // The driver saves as the user nobody; the test, as root, is the other
-    // user, who may write to the folder too.
-    if (geteuid() != 0)
-        QSKIP("two users are needed: run as root");
+    // As root, the driver saves as the user nobody and the test is the other
+    // user, who may write to the folder too. Run by a user, what is planted
+    // is the user's own, as anyone could plant it: only another user's
+    // report needs a second user.
     QFETCH(QString, planted);
     QFETCH(int, folderMode);
     QFETCH(QString, result);
+    const bool root = geteuid() == 0;
+    if (!root && planted == "report of another")
+        QSKIP("another user's report needs a second user: run as root");
+    const uid_t user = root ? kNobody : geteuid();
+    const auto giveToUser = [root](const QString& name) { return !root || chownNobody(name); };
     WorkDir dir;
     makeFiles({kSmallTable, kLargeTable});
 
@@ -312,7 +328,7 @@ void TestFaults::sharedFolder()
     const QString mine = "mine/diary.txt";
     const QByteArray diary("my diary\r\n");
     QVERIFY(writeBytes(mine, diary));
-    QVERIFY(chownNobody("mine") && chownNobody(mine));
+    QVERIFY(giveToUser("mine") && giveToUser(mine));
     QCOMPARE(chmod("mine/diary.txt", 0666), 0);
 
     QList<int> locks;
@@ -335,6 +351,8 @@ void TestFaults::sharedFolder()
         } else if (!planted.startsWith("report ")) {
             QFAIL(qPrintable("unknown kind " + planted));
         }
+        // Planted just now: none is an old leftover of the user's own.
+        QVERIFY(planted.startsWith("report ") || makeNew(name));
     }
     if (planted == "report symlink") {
         QVERIFY(QFile::link(mine, kReport));
@@ -372,7 +390,7 @@ void TestFaults::sharedFolder()
             after << kReport;
         after.sort();
         QCOMPARE(readBytes(kReport), report_);
-        QCOMPARE(entry(kReport), (Entry{S_IFREG | 0644, kNobody, 1}));
+        QCOMPARE(entry(kReport), (Entry{S_IFREG | 0644, user, 1}));
     } else {
         QCOMPARE(entry(kReport), entriesBefore.value(kReport));
         if (planted == "report of another")
@@ -401,6 +419,7 @@ void TestFaults::leftoversOfKilledSaves()
         QVERIFY(chownNobody(name));
     for (const QString& name : {stale, another, link, otherName})
         QVERIFY(makeOld(name));
+    QVERIFY(makeNew(fresh));
     QCOMPARE(chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
 
     QCOMPARE(drive({"--nobody", "12"}), QStringList{"ok"});

@@ -40,18 +40,20 @@ void TestLayout::resultListShowsAWholeLadder()
     QTextDocument* document = memo->document();
     const QTextBlock formula = document->findBlockByNumber(8);
     QVERIFY(formula.text().startsWith("2147483646 = "));
-    // Each line LinePitch below the one before it, and the formula's last
-    // line within the view.
+    // Each line 17 pixels below the one before it (the pitch of the 16-pixel
+    // fonts the layout was made for, eleven lines to the view), and the
+    // formula's last line within the view.
+    constexpr int pitch = 17;
     qreal top = document->begin().layout()->position().y();
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         QCOMPARE(block.layout()->position().y(), top);
-        top += TMemo::LinePitch * block.layout()->lineCount();
+        top += pitch * block.layout()->lineCount();
     }
-    const qreal formulaEnd = formula.layout()->position().y() + TMemo::LinePitch * formula.layout()->lineCount();
+    const qreal formulaEnd = formula.layout()->position().y() + pitch * formula.layout()->lineCount();
     QCOMPARE(memo->verticalScrollBar()->value(), 0);
     QVERIFY2(formulaEnd <= memo->viewport()->height(),
              qPrintable(QString("the formula ends at %1 px, the view at %2").arg(formulaEnd).arg(memo->viewport()->height())));
-    QVERIFY(memo->viewport()->height() / TMemo::LinePitch >= 11);
+    QVERIFY(memo->viewport()->height() / pitch >= 11);
 }
 
 void TestLayout::labelsAreLevelWithTheirControls()

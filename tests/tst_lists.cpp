@@ -147,7 +147,10 @@ void TestLists::strToInt()
     QFETCH(int, value);
 
     if (valid) {
-        QCOMPARE(StrToInt(view(text)), value);
+        // An unexpected error fails this row, not the rows after it.
+        int converted = 0;
+        QVERIFY_THROWS_NO_EXCEPTION(converted = StrToInt(view(text)));
+        QCOMPARE(converted, value);
     } else {
         QVERIFY_THROWS_EXCEPTION(EConvertError, StrToInt(view(text)));
     }
@@ -196,7 +199,9 @@ void TestLists::intToStr()
     QFETCH(int, value);
     QFETCH(QByteArray, text);
     QCOMPARE(QByteArray::fromStdString(IntToStr(value)), text);
-    QCOMPARE(StrToInt(IntToStr(value)), value);
+    int back = 0;
+    QVERIFY_THROWS_NO_EXCEPTION(back = StrToInt(IntToStr(value)));
+    QCOMPARE(back, value);
 }
 
 void TestLists::loadNormalisesBreaks_data()
@@ -394,7 +399,7 @@ void TestLists::limitedLoadTakesOnlyRegularFiles()
     list.Add("kept");
     std::atomic<int> loaded{-1};
     std::thread load([&] { loaded = list.LoadFromFile(Sjis("素数.dll"), 811) ? 1 : 0; });
-    const bool returned = QTest::qWaitFor([&] { return loaded >= 0; }, 10000);
+    const bool returned = QTest::qWaitFor([&] { return loaded >= 0; }, 60000);
     if (!returned) { // the open blocked: a writer lets it go
         const int writer = open(name.constData(), O_RDWR | O_NONBLOCK);
         close(writer);

@@ -61,6 +61,8 @@ private slots:
     void tabOrderAndFirstFocus();
     void inputField_data();
     void inputField();
+    void inputMethodHints_data();
+    void inputMethodHints();
     void hiddenWorkListStaysHiddenWithLines();
     void resultListEndsWithALineBreak();
     void userEditsReachTheLines();
@@ -218,6 +220,45 @@ void TestWindow::inputField()
     // What is refused leaves nothing to undo.
     form.Edit1->undo();
     QCOMPARE(form.Edit1->text(), before);
+}
+
+void TestWindow::inputMethodHints_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("keysDirect");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+
+    // With a Japanese input method on, fcitx5 passes keys straight through
+    // to a field that asks for hidden text (and not for Latin, which undoes
+    // it): numbers are typed as numbers. What is committed there in
+    // full-width forms is narrowed. The result list takes Japanese as any
+    // text field does, and keeps what is typed.
+    QTest::newRow("number field") << "Edit1" << true << "１２＄ｆ－" << "12$f-";
+    QTest::newRow("result list") << "Memo2" << false << "１２＄ｆ－" << "１２＄ｆ－";
+}
+
+void TestWindow::inputMethodHints()
+{
+    QFETCH(QString, control);
+    QFETCH(bool, keysDirect);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    TForm1 form;
+    QVERIFY(showAndWait(form));
+    QWidget* widget = control == "Edit1" ? static_cast<QWidget*>(form.Edit1) : form.Memo2;
+    widget->setFocus();
+    // What the input method is told, as it asks the focused control.
+    const auto hints = Qt::InputMethodHints(widget->inputMethodQuery(Qt::ImHints).toInt());
+    QCOMPARE(bool(hints & Qt::ImhHiddenText), keysDirect);
+    QVERIFY(!(hints & Qt::ImhPreferLatin));
+    QVERIFY(widget->testAttribute(Qt::WA_InputMethodEnabled));
+    // A commit as an input method makes it.
+    QInputMethodEvent commit;
+    commit.setCommitString(typed);
+    QApplication::sendEvent(widget, &commit);
+    const QString shown = control == "Edit1" ? form.Edit1->text() : form.Memo2->toPlainText();
+    QCOMPARE(shown, kept);
 }
 
 void TestWindow::hiddenWorkListStaysHiddenWithLines()

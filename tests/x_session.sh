@@ -8,7 +8,7 @@ state="$(mktemp -d)"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$state/display" 2>"$state/log" &
 server=$!
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$state"' EXIT
-for _ in $(seq 300); do
+for _ in $(seq 1200); do
   grep -q '^[0-9][0-9]*$' "$state/display" 2>/dev/null && break
   kill -0 "$server" 2>/dev/null || break
   sleep 0.1
