@@ -13,6 +13,8 @@ void NarrowNumberForms(QString& text)
             c = QChar(u - 0xFEE0); // the full-width block mirrors ASCII
         else if (u == u'\u3000') // the ideographic space
             c = QChar(u' ');
+        else if (u == u'\u2212') // the minus sign of Japanese documents
+            c = QChar(u'-');
     }
 }
 

@@ -40,7 +40,7 @@ private:
 extern TForm1* Form1;
 
 // Turns the full-width forms of the characters a number is written with
-// (０-９, ＋, －, ＄, ｘ, Ｘ, ａ-ｆ, Ａ-Ｆ and the ideographic space) into
-// those characters; leaves every other character as it is.
+// (０-９, ＋, －, ＄, ｘ, Ｘ, ａ-ｆ, Ａ-Ｆ and the ideographic space), and the
+// minus sign −, into those characters; leaves every other character as it is.
 void NarrowNumberForms(QString& text);
 

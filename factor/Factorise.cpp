@@ -16,8 +16,10 @@ void TForm1::Button4Click(TObject*)
     std::vector<AnsiString> rebuilt; // damaged tables built anew on the way
     // The one look for the table in a press: asked twice, the answers could
     // differ (another instance saving it meanwhile), and the build would
-    // answer "already done".
-    if (!FileExists(LargeTableFile))
+    // answer "already done". Only a table that is not there at all is built
+    // without a word; anything else at its name (a FIFO, a link to nothing,
+    // a name that cannot be looked at) is a damaged table, below.
+    if (!NameTaken(LargeTableFile))
         BuildLargeTable(rebuilt);
 
     const AnsiString input = Edit1->Text();
@@ -33,11 +35,20 @@ void TForm1::Button4Click(TObject*)
     // damaged one is built anew, as a missing one is.
     LoadOrRebuild(*Memo1->Lines, LargeTableFile, RealLargeTable(), [this, &rebuilt] { BuildLargeTable(rebuilt); },
                   rebuilt);
+    // A rebuilt table is told of once the report is saved, so that nothing
+    // done while the box is open can reach the report; or once the press has
+    // failed (an input that is not a number, a report that cannot be
+    // saved), before its error box. The error itself goes on to that box.
+    try {
+        AddLadder(*Memo2->Lines, *Memo1->Lines, input);
+        // A screen reader speaks the answer as the window shows it: the formula.
+        Announce(AnsiString(Memo2->Lines->Strings(Memo2->Lines->Count() - 1)));
+        Memo2->Lines->SaveToFile(input + ".txt");
+    } catch (...) {
+        TellRebuilt(rebuilt);
+        throw;
+    }
     TellRebuilt(rebuilt);
-    AddLadder(*Memo2->Lines, *Memo1->Lines, input);
-    // A screen reader speaks the answer as the window shows it: the formula.
-    Announce(AnsiString(Memo2->Lines->Strings(Memo2->Lines->Count() - 1)));
-    Memo2->Lines->SaveToFile(input + ".txt");
 }
 
 void AddLadder(TStrings& report, const TStrings& table, const AnsiString& input)

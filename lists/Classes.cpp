@@ -253,3 +253,12 @@ bool FileExists(const AnsiString& fileName)
 {
     return QFileInfo(ToUnicode(fileName)).isFile();
 }
+
+bool NameTaken(const AnsiString& fileName)
+{
+    struct statx info {};
+    return ::statx(AT_FDCWD, QFile::encodeName(ToUnicode(fileName)).constData(), AT_SYMLINK_NOFOLLOW, STATX_TYPE,
+                   &info)
+               == 0
+           || errno != ENOENT;
+}

@@ -73,3 +73,7 @@ int StrToInt(std::string_view s);
 
 // True when a file (not a directory) of that name exists.
 bool FileExists(const AnsiString& fileName);
+// False only when nothing at all is at that name: true for a file of any
+// kind, a directory, a symbolic link to nothing, and a name that cannot be
+// looked at (a folder the user may not search, a disk that fails).
+bool NameTaken(const AnsiString& fileName);

@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <set>
+#include <string>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,15 +31,39 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
+// Whether the name in the folder is a regular file holding exactly bytes.
+bool holdsExactly(int folder, const char* name, std::string_view bytes)
+{
+    const Fd file(::openat(folder, name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+    struct stat info {};
+    if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)
+        || info.st_size != off_t(bytes.size()))
+        return false;
+    std::string held(bytes.size() + 1, '\0'); // one more tells a file that grew
+    std::size_t got = 0;
+    for (;;) {
+        const ssize_t n = ::read(file.get(), held.data() + got, held.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0 || (got += std::size_t(n)) == held.size())
+            break;
+    }
+    return got == bytes.size() && std::string_view(held.data(), got) == bytes;
+}
+
 constexpr char kPrefix[] = ".soinsu-";
 constexpr char kSuffix[] = ".tmp";
 constexpr std::size_t kHexDigits = 16;
 constexpr std::size_t kNameSize = sizeof kPrefix - 1 + kHexDigits + sizeof kSuffix; // with its NUL
 // A temporary file this old belongs to no save still running.
 constexpr std::time_t kStaleSeconds = 10 * 60;
-// At most this many are removed in one run, so that a folder full of them
+// At most this many are removed in one run, and at most so many names of
+// the folder looked at, so that a folder full of them, or of anything else,
 // cannot hold up a press; a later run removes more.
 constexpr int kMostRemovedPerRun = 100;
+constexpr int kMostLookedAtPerRun = 1000;
 
 // A fresh hidden name: 64 random bits, so no one can guess it beforehand,
 // and short, so that a report of the longest valid name can be replaced.
@@ -85,7 +110,11 @@ int RemoveLeftovers(int folder)
     }
     const std::time_t now = std::time(nullptr);
     int removed = 0;
-    while (const dirent* entry = ::readdir(entries)) {
+    int lookedAt = 0;
+    while (lookedAt++ < kMostLookedAtPerRun) {
+        const dirent* entry = ::readdir(entries);
+        if (!entry)
+            break;
         struct stat file {};
         if (isTemporaryName(entry->d_name) && ::fstatat(folder, entry->d_name, &file, AT_SYMLINK_NOFOLLOW) == 0
             && S_ISREG(file.st_mode) && file.st_uid == ::geteuid() && now - file.st_mtime >= kStaleSeconds
@@ -167,12 +196,16 @@ SaveResult SaveFileDurably(const QByteArray& path, std::string_view bytes)
     if (synced != 0 && errno != EINVAL)
         return SaveResult::Unconfirmed;
     // In a folder others may write to, another file may have been renamed
-    // over ours meanwhile: the name must hold the very file written.
+    // over ours meanwhile: the name must hold the very file written, or one
+    // with exactly its bytes (another instance saving the same table at the
+    // same moment).
     struct stat written {};
     struct stat named {};
     if (::fstat(file.get(), &written) != 0
-        || ::fstatat(folder.get(), base.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0
-        || written.st_dev != named.st_dev || written.st_ino != named.st_ino)
+        || ::fstatat(folder.get(), base.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0)
+        return SaveResult::Unconfirmed;
+    if ((written.st_dev != named.st_dev || written.st_ino != named.st_ino)
+        && !holdsExactly(folder.get(), base.constData(), bytes))
         return SaveResult::Unconfirmed;
     return SaveResult::Saved;
 }

@@ -9,14 +9,16 @@
 //   block the save or take the file over; no lock is needed;
 // - they are synced (fdatasync), and the file is renamed over the name;
 // - the folder is synced, so that the rename itself is on the disk, and the
-//   name is checked to hold the very file written (same device and inode).
+//   name is checked to hold the very file written (same device and inode),
+//   or a regular file of exactly its bytes (another program saving the same
+//   content at the same moment).
 //
 // What a failed save leaves:
 // - a failure up to the rename (SaveResult::CannotCreate or WriteFailed)
 //   leaves the old file as it was, or no file; there is no fallback that
 //   writes into the existing file;
 // - a failure after the rename (SaveResult::Unconfirmed: the folder could
-//   not be synced, or another file now stands at the name) leaves the new
+//   not be synced, or another content now stands at the name) leaves the new
 //   file in place of the old one, not known to be on the disk, or replaced
 //   again by someone else; the old file is gone either way.
 //

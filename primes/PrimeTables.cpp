@@ -7,9 +7,11 @@
 #include "Unit1.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <array>
+#include <unistd.h>
 #include <vector>
 
 // The small table: a sieve of Eratosthenes over 1 ... 1000.
@@ -62,7 +64,9 @@ void TForm1::BuildLargeTable(std::vector<AnsiString>& rebuilt)
         Memo1->Lines->Clear();
         Memo2->Lines->Clear();
     });
-    if (!FileExists(SmallTableFile))
+    // Missing, it is simply built; anything else at its name is a damaged
+    // table, told of below.
+    if (!NameTaken(SmallTableFile))
         Button1Click(this);
     // Only the real small table is walked: a damaged or crafted one could
     // only give a wrong large table, or make the walk take minutes.
@@ -103,6 +107,24 @@ AnsiString sievedTable(int limit)
     return text;
 }
 
+// Why a damaged table cannot be made again, and what the user can do: the
+// folder named (in part, when long), and advice that fits what is there.
+AnsiString cannotRebuild(const AnsiString& fileName)
+{
+    const QFileInfo there(ToUnicode(fileName));
+    const AnsiString folder =
+        Format(Sjis("フォルダー %s"), FromUnicode(QDir::toNativeSeparators(QDir::currentPath())));
+    if (there.isDir())
+        return Format(Sjis("素数表 %s を作れません。"), fileName) + folder
+               + Format(Sjis(" に %s という名前のフォルダーがあります。そのフォルダーを移すか、名前を変えてください"),
+                        fileName);
+    if (there.isFile() && there.ownerId() == ::geteuid() && !there.isWritable())
+        return Format(Sjis("素数表 %s が壊れていますが、書き込みが禁止されているため作り直せません。"), fileName)
+               + folder + Format(Sjis(" の %s を消すか、書き込みを許可してください"), fileName);
+    return Format(Sjis("素数表 %s が壊れていますが、作り直せません。"), fileName) + folder
+           + Format(Sjis(" に書き込めるか、%s がほかのユーザーのファイルでないか確かめてください"), fileName);
+}
+
 } // namespace
 
 const AnsiString& RealSmallTable()
@@ -120,9 +142,10 @@ const AnsiString& RealLargeTable()
 bool LoadPrimeTable(TStrings& lines, const AnsiString& fileName, const AnsiString& real)
 {
     // With CR LF breaks a file is as long as its text; other breaks only make
-    // it shorter. So a longer file is not the table, and is not read.
+    // it shorter. So a longer file is not the table, and is not read; nor is
+    // anything but a file (a link to nothing, a directory).
     TStrings loaded;
-    if (!loaded.LoadFromFile(fileName, qint64(real.size())) || loaded.Text() != real)
+    if (!FileExists(fileName) || !loaded.LoadFromFile(fileName, qint64(real.size())) || loaded.Text() != real)
         return false;
     lines.Assign(loaded);
     return true;
@@ -138,10 +161,7 @@ void LoadOrRebuild(TStrings& lines, const AnsiString& fileName, const AnsiString
     try {
         build();
     } catch (const EFCreateError&) {
-        const AnsiString folder = FromUnicode(QDir::toNativeSeparators(QDir::currentPath()));
-        throw Exception(Format(Sjis("素数表 %s が壊れていますが、作り直せません。"), fileName) + Sjis("フォルダー ")
-                        + folder + Format(Sjis(" に書き込めるか、%s がほかのユーザーのファイルでないか確かめてください"),
-                                          fileName));
+        throw Exception(cannotRebuild(fileName));
     }
     rebuilt.push_back(fileName);
     // Another program may have changed it again meanwhile.

@@ -73,12 +73,12 @@ QByteArray primeTable(int limit)
     return out;
 }
 
-QList<SeenBox> answerBoxes(const std::function<void()>& action)
+QList<SeenBox> answerBoxes(const std::function<void()>& action, const std::function<void()>& whileOpen)
 {
     QList<SeenBox> seen;
     QTimer poll;
     poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&seen] {
+    QObject::connect(&poll, &QTimer::timeout, [&seen, &whileOpen] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())
             return;
@@ -93,6 +93,8 @@ QList<SeenBox> answerBoxes(const std::function<void()>& action)
         s.geometry = box->geometry();
         s.font = box->font();
         seen << s;
+        if (whileOpen)
+            whileOpen();
         box->buttons().value(0)->click();
     });
     poll.start();

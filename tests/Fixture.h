@@ -76,5 +76,6 @@ struct SeenBox {
 };
 
 // Runs the action, answering every modal box that opens with its first
-// button, and returns the boxes in the order they opened.
-QList<SeenBox> answerBoxes(const std::function<void()>& action);
+// button (after whileOpen, if given, has run with the box open), and
+// returns the boxes in the order they opened.
+QList<SeenBox> answerBoxes(const std::function<void()>& action, const std::function<void()>& whileOpen = {});

@@ -22,6 +22,10 @@
 //                         another file takes its name
 //   --missing-once NAME   the first look at whether NAME exists finds none
 //                         (another instance saves it meanwhile)
+//   --look-fails-once NAME the first look at NAME fails with EIO
+//   --same-after-rename NAME right after NAME is renamed into place, a copy
+//                         of it takes its name (another instance saving
+//                         the same table at the same moment)
 //   --nobody              run as the user nobody when started as root
 #include "Unit1.h"
 
@@ -51,6 +55,8 @@ bool vanishAfterRename = false;
 bool swapAfterRename = false;
 std::string fifoAtOpen;  // the name, until it is done
 std::string missingOnce; // the name, until it is done
+std::string lookFailsOnce;   // the name, until it is done
+std::string sameAfterRename; // the name, until it is done
 std::string renamed;     // the name last renamed into place, while it may vanish
 
 int failing(int error = EIO)
@@ -135,6 +141,21 @@ extern "C" int renameat(int fromFolder, const char* from, int toFolder, const ch
         vanishAfterRename = false;
         renamed = to;
     }
+    if (result == 0 && !sameAfterRename.empty() && endsWith(to, sameAfterRename)) {
+        sameAfterRename.clear();
+        // Read, written under another name and renamed over it: its own
+        // file, with the same bytes.
+        std::string bytes;
+        char buffer[65536];
+        const int saved = int(syscall(SYS_openat, toFolder, to, O_RDONLY));
+        for (ssize_t n; saved >= 0 && (n = ssize_t(syscall(SYS_read, saved, buffer, sizeof buffer))) > 0;)
+            bytes.append(buffer, size_t(n));
+        ::close(saved);
+        const int copy = int(syscall(SYS_openat, toFolder, "copy.tmp", O_WRONLY | O_CREAT | O_EXCL, 0644));
+        if (copy >= 0 && syscall(SYS_write, copy, bytes.data(), bytes.size()) == ssize_t(bytes.size()))
+            syscall(SYS_renameat, toFolder, "copy.tmp", toFolder, to);
+        ::close(copy);
+    }
     if (result == 0 && swapAfterRename && endsWith(to, ".txt") && !endsWith(to, "素数.txt")) {
         swapAfterRename = false;
         syscall(SYS_unlinkat, toFolder, to, 0);
@@ -150,6 +171,10 @@ extern "C" int statx(int folder, const char* path, int flags, unsigned mask, str
     if (!missingOnce.empty() && endsWith(path, missingOnce)) {
         missingOnce.clear();
         return failing(ENOENT);
+    }
+    if (!lookFailsOnce.empty() && endsWith(path, lookFailsOnce)) {
+        lookFailsOnce.clear();
+        return failing(EIO);
     }
     return int(syscall(SYS_statx, folder, path, flags, mask, buffer));
 }
@@ -177,7 +202,7 @@ int main(int argc, char* argv[])
     long long fsize = -1;
     bool syncFails = false, folderSyncFails = false, readFails = false, guessable = false;
     bool vanishes = false, swaps = false;
-    std::string fifoName, missingName;
+    std::string fifoName, missingName, lookFailsName, sameName;
     int arg = 1;
     for (; arg < argc && std::strncmp(argv[arg], "--", 2) == 0; ++arg) {
         if (std::strcmp(argv[arg], "--fsize") == 0 && arg + 1 < argc)
@@ -198,6 +223,10 @@ int main(int argc, char* argv[])
             swaps = true;
         else if (std::strcmp(argv[arg], "--missing-once") == 0 && arg + 1 < argc)
             missingName = argv[++arg];
+        else if (std::strcmp(argv[arg], "--look-fails-once") == 0 && arg + 1 < argc)
+            lookFailsName = argv[++arg];
+        else if (std::strcmp(argv[arg], "--same-after-rename") == 0 && arg + 1 < argc)
+            sameName = argv[++arg];
         else if (std::strcmp(argv[arg], "--nobody") == 0 && geteuid() == 0
                  && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
             return 2;
@@ -219,6 +248,8 @@ int main(int argc, char* argv[])
         swapAfterRename = first && swaps;
         fifoAtOpen = first ? fifoName : std::string();
         missingOnce = first ? missingName : std::string();
+        lookFailsOnce = first ? lookFailsName : std::string();
+        sameAfterRename = first ? sameName : std::string();
 
         form->Edit1->setText(QString::fromUtf8(argv[arg]));
         std::string result = "ok";

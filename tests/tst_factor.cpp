@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
+#include <sys/stat.h>
+
 namespace {
 
 // The table without the line that holds exactly this number.
@@ -63,6 +65,9 @@ private slots:
     void errors();
     void damagedTablesAreRebuilt_data();
     void damagedTablesAreRebuilt();
+    void notAFileAtATableName_data();
+    void notAFileAtATableName();
+    void onlyTheAnswerReachesTheReport();
     void hugeTablesAreRebuiltUnread_data();
     void hugeTablesAreRebuiltUnread();
     void reportThatCannotBeSavedStillShows();
@@ -348,10 +353,12 @@ void TestFactor::errors_data()
                                 << "'" + paste.left(40) + "…" + paste.left(20) + "' は整数ではありません.";
     QTest::newRow("invisible character") << "1\u200B2" << none << large_ << "" << "'1?2' は整数ではありません.";
 
-    QTest::newRow("large table name is a folder") << "12" << none << none << "素数.dll"
-                                                  << "ファイル 素数.dll を作成できません.";
-    QTest::newRow("small table name is a folder") << "12" << none << none << "素数.txt"
-                                                  << "ファイル 素数.txt を作成できません.";
+    // A folder at a table's name: the box names the folder it is in, and
+    // says what to do.
+    const QString folderAt = "素数表 %1 を作れません。フォルダー <folder> に %1 という名前のフォルダーがあります。"
+                             "そのフォルダーを移すか、名前を変えてください.";
+    QTest::newRow("large table name is a folder") << "12" << none << none << "素数.dll" << folderAt.arg("素数.dll");
+    QTest::newRow("small table name is a folder") << "12" << none << none << "素数.txt" << folderAt.arg("素数.txt");
 }
 
 void TestFactor::errors()
@@ -373,7 +380,7 @@ void TestFactor::errors()
 
     const QList<SeenBox> boxes = f.press(input);
     QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes[0].text, box);
+    QCOMPARE(boxes[0].text, box.replace("<folder>", QDir::currentPath()));
     QCOMPARE(boxes[0].title, ApplicationTitle());
     QCOMPARE(boxes[0].icon, int(QMessageBox::Critical));
     QVERIFY(f.form.isVisible());
@@ -457,6 +464,70 @@ void TestFactor::damagedTablesAreRebuilt_data()
     QTest::newRow("small table of 2s in its own size") << "12" << QByteArray("2\r\n").repeated(270) << none
                                                        << brokenSmall;
 
+}
+
+void TestFactor::notAFileAtATableName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    // Whatever stands at a table's name in place of the file, it is the
+    // damaged table it replaces: built anew, told once, and the press
+    // answers.
+    for (const QString& name : {kLargeTable, kSmallTable}) {
+        for (const char* kind : {"FIFO", "link to nothing", "link to a device"})
+            QTest::addRow("%s at %s", kind, qPrintable(name)) << name << QString(kind);
+    }
+}
+
+void TestFactor::notAFileAtATableName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    FormFixture f;
+    const QByteArray small = primeTable(1000);
+    if (name == kLargeTable)
+        QVERIFY(writeBytes(kSmallTable, small));
+    const QByteArray path = QFile::encodeName(name);
+    if (kind == "FIFO")
+        QCOMPARE(mkfifo(path.constData(), 0666), 0);
+    else if (kind == "link to nothing")
+        QVERIFY(QFile::link("nowhere", name));
+    else if (kind == "link to a device")
+        QVERIFY(QFile::link("/dev/null", name));
+    else
+        QFAIL("unknown kind");
+
+    const QList<SeenBox> seen = f.press("12");
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].text, "素数表 " + name + " が壊れていたため、作り直しました");
+    QCOMPARE(readBytes(kSmallTable), small);
+    QCOMPARE(readBytes(kLargeTable), large_);
+    QCOMPARE(readBytes("12.txt"), sjisBytes("2 ) 12\r\n2 ) 6\r\n3\r\n12 = 2 × 2 × 3\r\n"));
+    QVERIFY(!QFileInfo(name).isSymLink());
+}
+
+void TestFactor::onlyTheAnswerReachesTheReport()
+{
+    // A box a press opens stops the mouse and the keyboard, not an
+    // assistive tool: while the box about a rebuilt table is open, one
+    // types into the result list and presses 因数分解 again for another
+    // number. The report holds its answer alone, and no press runs inside
+    // another.
+    FormFixture f;
+    QVERIFY(writeBytes(kLargeTable, "1\r\n" + large_));
+    f.form.Edit1->setText("12");
+    const QList<SeenBox> seen = answerBoxes([&] { QTest::mouseClick(f.form.Button4, Qt::LeftButton); },
+                                            [&] {
+                                                f.form.Memo2->moveCursor(QTextCursor::Start);
+                                                f.form.Memo2->insertPlainText("typed meanwhile\n");
+                                                f.form.Edit1->setText("15");
+                                                f.form.Button4->click();
+                                            });
+    QApplication::processEvents();
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].text, QStringLiteral("素数表 素数.dll が壊れていたため、作り直しました"));
+    QCOMPARE(readBytes("12.txt"), sjisBytes("2 ) 12\r\n2 ) 6\r\n3\r\n12 = 2 × 2 × 3\r\n"));
+    QVERIFY(!QFileInfo::exists("15.txt"));
 }
 
 void TestFactor::damagedTablesAreRebuilt()

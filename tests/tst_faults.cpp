@@ -94,7 +94,9 @@ private slots:
     void sharedFolder();
     void leftoversOfKilledSaves();
     void leftoverSweepIsBounded();
+    void damagedTableThatCannotBeRebuilt_data();
     void damagedTableThatCannotBeRebuilt();
+    void failedLookReplacesNothing();
     void racesInTheFolder_data();
     void racesInTheFolder();
 
@@ -444,20 +446,65 @@ void TestFaults::leftoverSweepIsBounded()
     QCOMPARE(leftovers(), 0);
 }
 
+void TestFaults::damagedTableThatCannotBeRebuilt_data()
+{
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<int>("tableMode");
+    QTest::addColumn<int>("depth"); // of 200-character folders below the working folder
+    QTest::addColumn<QString>("advice"); // the box's text after the folder's name
+
+    const QString folder = " に書き込めるか、素数.dll がほかのユーザーのファイルでないか確かめてください";
+    QTest::newRow("folder the user may not write to") << 0555 << 0644 << 0 << folder;
+    // A folder's long name is cited in part, the advice kept whole.
+    QTest::newRow("folder the user may not write to, long name") << 0555 << 0644 << 5 << folder;
+    QTest::newRow("the user's own table made read-only")
+        << 0777 << 0444 << 0 << " の 素数.dll を消すか、書き込みを許可してください";
+}
+
 void TestFaults::damagedTableThatCannotBeRebuilt()
 {
-    // In a folder the user may not write to, a damaged table cannot be built
-    // anew: the box says so, where the folder is, and what to check.
+    // A damaged table that cannot be built anew: the box says so, where the
+    // folder is, and what to do.
+    QFETCH(int, folderMode);
+    QFETCH(int, tableMode);
+    QFETCH(int, depth);
+    QFETCH(QString, advice);
     WorkDir dir;
+    QString path = dir.path();
+    for (int i = 0; i < depth; ++i) {
+        const QString below = QString(200, QChar(u'a' + i));
+        QVERIFY(QDir().mkdir(below) && QDir::setCurrent(below));
+        path += '/' + below;
+        QCOMPARE(chmod(".", 0755), 0);
+    }
     makeFiles({kSmallTable});
     QVERIFY(writeBytes(kLargeTable, "1\r\n"));
-    QCOMPARE(chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
+    // The table and the folder are the user's, whom the driver becomes.
+    QVERIFY(geteuid() != 0 || (chownNobody(kLargeTable) && chownNobody(".")));
+    QCOMPARE(chmod(QFile::encodeName(kLargeTable).constData(), mode_t(tableMode)), 0);
+    QCOMPARE(chmod(".", mode_t(folderMode)), 0);
     const QStringList results = drive({"--nobody", "12"});
-    QCOMPARE(chmod(QFile::encodeName(dir.path()).constData(), 0700), 0);
-    QCOMPARE(results, QStringList{"error: 素数表 素数.dll が壊れていますが、作り直せません。フォルダー " + dir.path()
-                                  + " に書き込めるか、素数.dll がほかのユーザーのファイルでないか確かめてください"});
+    QCOMPARE(chmod(".", 0700), 0);
+    QCOMPARE(results.size(), 1);
+    const QString cited = path.size() > 61 ? path.left(40) + QChar(0x2026) + path.right(20) : path;
+    const QString problem = tableMode == 0444 ? "書き込みが禁止されているため作り直せません。" : "作り直せません。";
+    QCOMPARE(results[0], "error: 素数表 素数.dll が壊れていますが、" + problem + "フォルダー " + cited + advice);
     QCOMPARE(readBytes(kLargeTable), QByteArray("1\r\n"));
-    QCOMPARE(dir.entries(), (QStringList{kLargeTable, kSmallTable}));
+    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+void TestFaults::failedLookReplacesNothing()
+{
+    // A look at the real table that fails once is no reason to replace it.
+    WorkDir dir;
+    makeFiles({kSmallTable, kLargeTable});
+    struct stat before {};
+    QCOMPARE(stat(QFile::encodeName(kLargeTable).constData(), &before), 0);
+    QCOMPARE(drive({"--look-fails-once", kLargeTable, "12"}), QStringList{"ok"});
+    struct stat after {};
+    QCOMPARE(stat(QFile::encodeName(kLargeTable).constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(readBytes(kReport), report_);
 }
 
 void TestFaults::racesInTheFolder_data()
@@ -484,6 +531,10 @@ void TestFaults::racesInTheFolder_data()
     // press looks once, and does not answer that it was already built.
     QTest::newRow("table saved meanwhile by another instance")
         << tables << QStringList{"--missing-once", kLargeTable} << QStringList{"ok", "ok"};
+    // Two instances' first presses at the same moment: the other's table,
+    // the same bytes, replaced this one's right after its rename.
+    QTest::newRow("first presses of two instances at once")
+        << QStringList{} << QStringList{"--same-after-rename", kLargeTable} << QStringList{"ok", "ok"};
     // Another file took the report's name right after the rename.
     QTest::newRow("report's name taken after the rename")
         << tables << QStringList{"--swap-after-rename"}

@@ -5,6 +5,7 @@
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFontInfo>
 #include <QMenu>
@@ -63,6 +64,9 @@ private slots:
     void inputField();
     void inputMethodHints_data();
     void inputMethodHints();
+    void narrowedPasteCanBeUndone();
+    void resultListTakesBoundedText_data();
+    void resultListTakesBoundedText();
     void hiddenWorkListStaysHiddenWithLines();
     void resultListEndsWithALineBreak();
     void userEditsReachTheLines();
@@ -235,6 +239,7 @@ void TestWindow::inputMethodHints_data()
     // full-width forms is narrowed. The result list takes Japanese as any
     // text field does, and keeps what is typed.
     QTest::newRow("number field") << "Edit1" << true << "１２＄ｆ－" << "12$f-";
+    QTest::newRow("number field, the minus sign of Japanese documents") << "Edit1" << true << "−１２" << "-12";
     QTest::newRow("result list") << "Memo2" << false << "１２＄ｆ－" << "１２＄ｆ－";
 }
 
@@ -259,6 +264,67 @@ void TestWindow::inputMethodHints()
     QApplication::sendEvent(widget, &commit);
     const QString shown = control == "Edit1" ? form.Edit1->text() : form.Memo2->toPlainText();
     QCOMPARE(shown, kept);
+}
+
+void TestWindow::narrowedPasteCanBeUndone()
+{
+    // Narrowed as it comes in, a paste is undone and redone as it was made.
+    TForm1 form;
+    QVERIFY(showAndWait(form));
+    form.Edit1->setFocus();
+    QTest::keyClicks(form.Edit1, "5");
+    QGuiApplication::clipboard()->setText(QStringLiteral("１２"));
+    QTest::keyClick(form.Edit1, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(form.Edit1->text(), QStringLiteral("512"));
+    QTest::keyClick(form.Edit1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(form.Edit1->text(), QStringLiteral("5"));
+    QTest::keyClick(form.Edit1, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(form.Edit1->text(), QStringLiteral("512"));
+    // Typed in full width, as another input method may send the keys.
+    QKeyEvent fullWidth(QEvent::KeyPress, Qt::Key_3, Qt::NoModifier, QStringLiteral("３"));
+    QApplication::sendEvent(form.Edit1, &fullWidth);
+    QCOMPARE(form.Edit1->text(), QStringLiteral("5123"));
+    QTest::keyClick(form.Edit1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(form.Edit1->text(), QStringLiteral("512"));
+}
+
+void TestWindow::resultListTakesBoundedText_data()
+{
+    QTest::addColumn<qsizetype>("held"); // characters in the list before
+    QTest::addColumn<qsizetype>("pasted"); // 0: one key typed instead
+    QTest::addColumn<bool>("taken");
+    const qsizetype limit = TMemo::LongestUserText;
+    QTest::newRow("a paste up to the limit") << qsizetype(100) << limit - 100 << true;
+    QTest::newRow("a paste one past the limit is refused whole") << qsizetype(100) << limit - 99 << false;
+    QTest::newRow("100 MB in one line is refused") << qsizetype(0) << (qsizetype(100) << 20) << false;
+    QTest::newRow("typing below the limit") << limit - 1 << qsizetype(0) << true;
+    QTest::newRow("typing at the limit is refused") << limit << qsizetype(0) << false;
+}
+
+void TestWindow::resultListTakesBoundedText()
+{
+    // What the user puts into the result list is laid out at once, so it is
+    // bounded, as the number field is: past the bound, refused whole.
+    QFETCH(qsizetype, held);
+    QFETCH(qsizetype, pasted);
+    QFETCH(bool, taken);
+    TForm1 form;
+    QVERIFY(showAndWait(form));
+    form.Memo2->setFocus();
+    form.Memo2->setPlainText(QString(held, u'x'));
+    form.Memo2->moveCursor(QTextCursor::End);
+    const QString before = form.Memo2->toPlainText();
+    QString added;
+    if (pasted > 0) {
+        added = QString(pasted, u'7');
+        QGuiApplication::clipboard()->setText(added);
+        QTest::keyClick(form.Memo2, Qt::Key_V, Qt::ControlModifier);
+        QGuiApplication::clipboard()->clear();
+    } else {
+        added = QStringLiteral("7");
+        QTest::keyClick(form.Memo2, Qt::Key_7);
+    }
+    QCOMPARE(form.Memo2->toPlainText().size(), taken ? before.size() + added.size() : before.size());
 }
 
 void TestWindow::hiddenWorkListStaysHiddenWithLines()

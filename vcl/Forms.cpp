@@ -6,6 +6,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QScopeGuard>
 #include <QTranslator>
 
 TApplication* Application = nullptr;
@@ -162,6 +163,15 @@ void TApplication::Dispatch(const std::function<void()>& work)
     } catch (const std::exception& e) {
         ShowException(Exception(e.what()));
     }
+}
+
+void TApplication::RunCommand(const std::function<void()>& command)
+{
+    if (commandRunning_)
+        return;
+    commandRunning_ = true;
+    const auto done = qScopeGuard([this] { commandRunning_ = false; });
+    Dispatch(command);
 }
 
 void TApplication::ShowException(const Exception& e)

@@ -69,10 +69,15 @@ public:
     // Runs work (a command, or what a control does later in the event loop);
     // an error that escapes it is shown in the application error box.
     void Dispatch(const std::function<void()>& work);
+    // Dispatches a command, unless one is running: a box a command opens
+    // blocks the mouse and the keyboard, but an assistive tool can still
+    // press a button, and a press must never run inside another.
+    void RunCommand(const std::function<void()>& command);
     void ShowException(const Exception& e);
 
 private:
     TForm* mainForm_ = nullptr;
+    bool commandRunning_ = false;
     std::vector<std::unique_ptr<TForm>> forms_;
 };
 

@@ -1,7 +1,10 @@
 #include "StdCtrls.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QValidator>
@@ -112,7 +115,122 @@ void TMemo::contextMenuEvent(QContextMenuEvent* event)
 
 void TEdit::contextMenuEvent(QContextMenuEvent* event)
 {
-    popUp(createStandardContextMenu(), this, event->globalPos());
+    QMenu* menu = createStandardContextMenu();
+    // The menu's 貼り付け pastes as Ctrl+V does.
+    if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+        paste->disconnect(this);
+        connect(paste, &QAction::triggered, this, &TEdit::pasteFiltered);
+    }
+    popUp(menu, this, event->globalPos());
+}
+
+QString TEdit::filtered(QString text) const
+{
+    // Past the limit the text is refused whole anyway: not worth a look.
+    if (InputFilter && text.size() <= LongestText)
+        InputFilter(text);
+    return text;
+}
+
+void TEdit::pasteFiltered()
+{
+    const QString pasted = filtered(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+    if (isReadOnly() || (pasted.isEmpty() && !hasSelectedText()))
+        return;
+    // A paste is an undo step of its own, as Qt's own paste makes it: the
+    // field starts one whenever its cursor moves.
+    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+    const int length = hasSelectedText() ? int(selectedText().size()) : 0;
+    if (!text().isEmpty()) {
+        setCursorPosition(start > 0 ? start - 1 : start + 1);
+        setSelection(start, length);
+    }
+    insert(pasted);
+    // And what is typed next, another.
+    const int end = cursorPosition();
+    if (end > 0) {
+        setCursorPosition(end - 1);
+        setCursorPosition(end);
+    }
+}
+
+void TEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Paste)) {
+        pasteFiltered();
+        event->accept();
+        return;
+    }
+    const QString typed = filtered(event->text());
+    if (typed == event->text()) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    QKeyEvent narrowed(event->type(), event->key(), event->modifiers(), typed, event->isAutoRepeat(),
+                       ushort(event->count()));
+    QLineEdit::keyPressEvent(&narrowed);
+    event->setAccepted(narrowed.isAccepted());
+}
+
+void TEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    const QString committed = filtered(event->commitString());
+    if (committed == event->commitString()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent narrowed(event->preeditString(), event->attributes());
+    narrowed.setCommitString(committed, event->replacementStart(), event->replacementLength());
+    QLineEdit::inputMethodEvent(&narrowed);
+    event->setAccepted(narrowed.isAccepted());
+}
+
+bool TMemo::roomFor(qsizetype added) const
+{
+    const QTextCursor selection = textCursor();
+    const qsizetype held = document()->characterCount() - 1; // less the final paragraph mark
+    return held - (selection.selectionEnd() - selection.selectionStart()) + added <= LongestUserText;
+}
+
+bool TMemo::canInsertFromMimeData(const QMimeData* source) const
+{
+    return source->hasText() && QTextEdit::canInsertFromMimeData(source);
+}
+
+void TMemo::insertFromMimeData(const QMimeData* source)
+{
+    // Plain text only, and only what fits: a paste past the limit is
+    // refused whole.
+    const QString text = source->text();
+    if (!roomFor(text.size())) {
+        QApplication::beep();
+        return;
+    }
+    insertPlainText(text);
+    ensureCursorVisible();
+}
+
+void TMemo::keyPressEvent(QKeyEvent* event)
+{
+    const QString typed = event->text();
+    if (!typed.isEmpty() && (typed[0].isPrint() || typed[0] == u'\r') && !roomFor(typed.size())) {
+        QApplication::beep();
+        event->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+void TMemo::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (!event->commitString().isEmpty() && !roomFor(event->commitString().size())) {
+        QApplication::beep();
+        QInputMethodEvent withoutCommit(event->preeditString(), event->attributes());
+        QTextEdit::inputMethodEvent(&withoutCommit);
+        event->accept();
+        return;
+    }
+    QTextEdit::inputMethodEvent(event);
 }
 
 void TMemo::showEvent(QShowEvent* event)
@@ -161,7 +279,7 @@ TButton::TButton(QWidget* parent)
     setAutoDefault(true);
     connect(this, &QPushButton::clicked, this, [this] {
         if (OnClick && Application)
-            Application->Dispatch([this] { OnClick(this); });
+            Application->RunCommand([this] { OnClick(this); });
     });
 }
 

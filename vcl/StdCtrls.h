@@ -28,13 +28,27 @@ public:
     // for it themselves before they are read (TStrings::OnRead).
     void TakeUserEdits();
 
+    // The most characters the user may make the view hold, by typing,
+    // pasting or dropping: a paste past it is refused whole, never cut. Far
+    // more than any report (31 lines of at most some 1,200 characters) and
+    // a note beside it; few enough that the view lays them out at once, even
+    // as one line with no break.
+    static constexpr int LongestUserText = 20000;
+
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     // Brings the view up to date with the lines; runs from the event loop.
     virtual void refreshView();
 
 private:
+    // Whether replacing the selection by added characters keeps the view
+    // within LongestUserText.
+    bool roomFor(qsizetype added) const;
     void linesChanged();
     // Shows the text, every line LinePitch tall, as nothing the user typed.
     void showText(const QString& text);
@@ -67,13 +81,21 @@ public:
     AnsiString Text() const { return FromUnicode(text()); }
     void SetText(const AnsiString& text) { setText(ToUnicode(text)); }
 
-    // Applied to the field's text whenever the user changes it (typed,
-    // pasted or committed by an input method), before it is taken; the
-    // field then shows what it made of it. It keeps the text's length.
+    // Applied to what the user puts into the field (typed, pasted or
+    // committed by an input method) before it is taken, so that the field
+    // shows what it made of it and undo undoes it as it was put in; and,
+    // for any other way in, to the whole text. It keeps the text's length.
     std::function<void(QString& text)> InputFilter;
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+
+private:
+    QString filtered(QString text) const;
+    // The clipboard's text, filtered, in place of the selection.
+    void pasteFiltered();
 };
 
 // A push button: a click runs OnClick; Enter and Space answer when it has
