@@ -3,11 +3,15 @@
 // longest walk, and the two table operations alone; and their floor, one
 // durable save of the report. Then the worst the
 // window can be given: tables that are damaged, crafted or huge, the longest
-// input, a 10 MB paste; each must leave the window responsive within 1 s.
+// input, a 100 MB paste into either field, the biggest paste the result list
+// takes; each must leave the window responsive within 1 s, and a press after
+// that paste must answer within 100 ms.
 #include "SaveFile.h"
 #include "Unit1.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
@@ -129,31 +133,63 @@ void LongestInput(benchmark::State& state)
         pressUntilTheBox(input);
 }
 
-void TenMegabytePaste(benchmark::State& state)
+// Ctrl+V into a control, with the clipboard holding text, until the window
+// has laid out and painted what it took.
+void pasteInto(QWidget* control)
 {
-    const QString paste(10 << 20, u'0');
-    for (auto _ : state) {
-        form->Edit1->clear();
-        form->Edit1->insert(paste);
-        QApplication::processEvents();
-    }
+    control->setFocus();
+    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+    QApplication::sendEvent(control, &paste);
+    QApplication::processEvents();
+    form->repaint();
 }
 
-// The next press after 10 MB typed or pasted into the result list, which
-// the press takes in and then replaces by its report.
-void PressAfterTenMegabytesInTheResults(benchmark::State& state)
+// 100 MB pasted into either field, in one line: refused whole, at once.
+void HundredMegabytePaste(benchmark::State& state)
+{
+    QGuiApplication::clipboard()->setText(QString(100 << 20, u'7'));
+    QWidget* const control = state.range(0) == 0 ? static_cast<QWidget*>(form->Edit1) : form->Memo2;
+    for (auto _ : state) {
+        state.PauseTiming();
+        form->Edit1->clear();
+        form->Memo2->clear();
+        state.ResumeTiming();
+        pasteInto(control);
+    }
+    QGuiApplication::clipboard()->clear();
+}
+
+// The most the result list takes from the user, in one line with no break
+// (the slowest text to lay out), pasted; then the press after it, which
+// takes it in and replaces it by its report.
+const QString kBiggestPaste(TMemo::LongestUserText, u'7');
+
+void BiggestPasteIntoTheResults(benchmark::State& state)
+{
+    QGuiApplication::clipboard()->setText(kBiggestPaste);
+    for (auto _ : state) {
+        state.PauseTiming();
+        form->Memo2->clear();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        pasteInto(form->Memo2);
+    }
+    QGuiApplication::clipboard()->clear();
+}
+
+void PressAfterTheBiggestPasteIntoTheResults(benchmark::State& state)
 {
     clearFolder();
     press("12");
-    const QString paste = (QString(79, u'0') + '\n').repeated(128 << 10);
+    QGuiApplication::clipboard()->setText(kBiggestPaste);
     for (auto _ : state) {
         state.PauseTiming();
         form->Memo2->selectAll();
-        form->Memo2->insertPlainText(paste);
-        QApplication::processEvents();
+        pasteInto(form->Memo2);
         state.ResumeTiming();
         press("12");
     }
+    QGuiApplication::clipboard()->clear();
 }
 
 BENCHMARK(DurableSave)->Unit(benchmark::kMicrosecond);
@@ -168,8 +204,9 @@ BENCHMARK(HostileTable)
     ->Arg(CraftedSmallTable)
     ->Arg(SparseLargeTable);
 BENCHMARK(LongestInput)->Unit(benchmark::kMillisecond);
-BENCHMARK(TenMegabytePaste)->Unit(benchmark::kMillisecond);
-BENCHMARK(PressAfterTenMegabytesInTheResults)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(HundredMegabytePaste)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BiggestPasteIntoTheResults)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(PressAfterTheBiggestPasteIntoTheResults)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -86,8 +86,9 @@ for home in unset "" relative; do
   check "HOME ${home:-empty}: refused with a message, nothing made"
 done
 
-# Help in the user's language: LC_ALL, then LC_MESSAGES, then LANG.
-help_for() { env -u LC_ALL -u LC_MESSAGES -u LANG "$@" "$root/bin/soinsu" --help | head -n 1; }
+# Help in the user's language, as gettext chooses it: LANGUAGE (but not
+# under the C locale), then LC_ALL, then LC_MESSAGES, then LANG.
+help_for() { env -u LC_ALL -u LC_MESSAGES -u LANG -u LANGUAGE "$@" "$root/bin/soinsu" --help | head -n 1; }
 [ "$(help_for LANG=ja_JP.UTF-8)" = "使い方: soinsu [-h | --help | -V | --version]" ]
 check "--help in Japanese under LANG=ja_JP.UTF-8"
 [ "$(help_for LANG=ja_JP.UTF-8 LC_MESSAGES=en_GB.UTF-8)" = "Usage: soinsu [-h | --help | -V | --version]" ] &&
@@ -95,6 +96,12 @@ check "--help in Japanese under LANG=ja_JP.UTF-8"
 check "--help follows LC_MESSAGES before LANG"
 [ "$(help_for LC_ALL=C.UTF-8 LC_MESSAGES=ja_JP.UTF-8)" = "Usage: soinsu [-h | --help | -V | --version]" ]
 check "--help follows LC_ALL before both"
+[ "$(help_for LANGUAGE=en LANG=ja_JP.UTF-8)" = "Usage: soinsu [-h | --help | -V | --version]" ] &&
+  [ "$(help_for LANGUAGE=fr:ja:en LANG=en_US.UTF-8)" = "使い方: soinsu [-h | --help | -V | --version]" ] &&
+  [ "$(help_for LANGUAGE=en_GB:ja LANG=ja_JP.UTF-8)" = "Usage: soinsu [-h | --help | -V | --version]" ]
+check "--help follows LANGUAGE before the locale, the first language it speaks"
+[ "$(help_for LANGUAGE=ja LANG=C)" = "Usage: soinsu [-h | --help | -V | --version]" ]
+check "--help ignores LANGUAGE under the C locale, as gettext does"
 
 # Without a display: a message and status 1, not Qt's abort.
 message="$(cd "$root" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$root/home" "$root/bin/soinsu" 2>&1)"
@@ -120,15 +127,15 @@ unusable() { # NAME SETUP WHY_ENGLISH WHY_JAPANESE
   check "$1: the same in a box, started from a menu"
   rm -f "$SOINSU_BOX_SEEN"
   message="$(cd "$root" && env -u DISPLAY -u WAYLAND_DISPLAY HOME="$home" XDG_CONFIG_HOME= LANG=ja_JP.UTF-8 LC_ALL= "$root/bin/soinsu" 2>&1)"
-  [ "$message" = "soinsu: 作業フォルダ $home/書類 docs/素因数分解 を使えません: $japanese" ] && [ ! -e "$SOINSU_BOX_SEEN" ]
+  [ "$message" = "soinsu: 作業フォルダー $home/書類 docs/素因数分解 を使えません: $japanese" ] && [ ! -e "$SOINSU_BOX_SEEN" ]
   check "$1: in Japanese under a Japanese locale, no box without a display"
 }
 unusable "documents folder a file" 'echo x >"書類 docs"' \
-  "it is a file, not a folder" "フォルダではなくファイルです"
+  "it is a file, not a folder" "フォルダーではなくファイルです"
 unusable "documents folder a dangling symlink" 'ln -s nowhere "書類 docs"' \
   "it is a symbolic link to nothing" "指す先のないシンボリックリンクです"
 unusable "素因数分解 a file" 'mkdir "書類 docs" && echo x >"書類 docs/素因数分解"' \
-  "it is a file, not a folder" "フォルダではなくファイルです"
+  "it is a file, not a folder" "フォルダーではなくファイルです"
 if [ "$(id -u)" -ne 0 ]; then
   unusable "documents folder read-only" 'mkdir "書類 docs" && chmod 555 "書類 docs"' \
     "it may not be written to" "書き込みが許可されていません"
