@@ -7,7 +7,7 @@
 # that notes its text.
 # usage: launcher.sh SOINSU (the configured launcher)
 set -uo pipefail
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../lib.sh"
 
 root="$(mktemp -d)"
 trap 'rm -rf "$root"' EXIT

@@ -30,9 +30,10 @@ cleanup() {
 }
 trap cleanup EXIT
 chmod 755 "$state"
-mkdir -p "$state/tests" "$state/home" "$state/runtime"
+mkdir -p "$state/tests/desktop" "$state/home" "$state/runtime"
 chmod 700 "$state/runtime"
-cp "$here"/*.sh "$here"/*.py "$state/tests/"
+cp "$here"/*.sh "$here"/*.py "$state/tests/desktop/"
+cp "$here/../lib.sh" "$state/tests/"
 cp "$program" "$state/Project1"
 
 as_user=()
@@ -47,4 +48,4 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 export SOINSU_SESSION="$state" HOME="$state/home" XDG_RUNTIME_DIR="$state/runtime"
 unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME
-"${as_user[@]}" dbus-run-session -- "$state/tests/$script" "$state/Project1" "$@"
+"${as_user[@]}" dbus-run-session -- "$state/tests/desktop/$script" "$state/Project1" "$@"

@@ -8,7 +8,7 @@
 # left out of this build: the packages do not depend on them.
 # usage: reproducible.sh DSC
 set -uo pipefail
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../lib.sh"
 needs_root "reprotest (it mounts a FUSE file system)"
 dsc="$1"
 store="$(mktemp -d)"

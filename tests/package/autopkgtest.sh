@@ -5,7 +5,7 @@
 # be skipped.
 # usage: autopkgtest.sh DEB DSC
 set -uo pipefail
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../lib.sh"
 needs_root "autopkgtest (it installs the package)"
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT

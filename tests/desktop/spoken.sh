@@ -15,7 +15,7 @@ if [ -z "${SOINSU_SESSION-}" ]; then
   exec "$here/user_session.sh" "$0" "$program"
 fi
 
-. "$here/lib.sh"
+. "$here/../lib.sh"
 mkdir -p "$HOME/.config/speech-dispatcher" "$HOME/reports"
 unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON
 printf 'AddModule "dummy" "sd_dummy" ""\nDefaultModule dummy\n' >"$HOME/.config/speech-dispatcher/speechd.conf"

@@ -14,7 +14,7 @@ if [ -z "${SOINSU_SESSION-}" ]; then
   exec "$here/user_session.sh" "$0" "$program"
 fi
 
-. "$here/lib.sh"
+. "$here/../lib.sh"
 mkdir -p "$HOME/.config/fcitx5" "$HOME/reports"
 cat >"$HOME/.config/fcitx5/profile" <<'PROFILE'
 [Groups/0]

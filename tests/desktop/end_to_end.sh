@@ -4,7 +4,7 @@
 # usage: end_to_end.sh PROJECT1 ARTEFACT_DIR
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-. "$here/lib.sh"
+. "$here/../lib.sh"
 program="$1"
 artefacts="$2"
 mkdir -p "$artefacts"
@@ -175,7 +175,7 @@ check "nothing is written at exit"
 # measures where its first and last characters are drawn.
 for font in ipa noto; do
   rm -rf "${work:?}"/*
-  FONTCONFIG_FILE="$here/fonts/$font-only.conf" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start
+  FONTCONFIG_FILE="$here/../data/fonts/$font-only.conf" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start
   type_input 2147483646
   press
   wait_for_file "$work/2147483646.txt" && sleep 0.3 && /usr/bin/python3 "$here/ladder_in_view.py"

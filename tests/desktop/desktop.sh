@@ -6,7 +6,7 @@
 # --version without a display.
 # usage: desktop.sh PACKAGE.deb
 set -uo pipefail
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../lib.sh"
 deb="$1"
 
 root="$(mktemp -d)"

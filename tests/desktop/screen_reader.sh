@@ -6,7 +6,7 @@
 # usage: screen_reader.sh x11|wayland PROJECT1
 set -uo pipefail
 here="$(dirname "$0")"
-. "$here/lib.sh"
+. "$here/../lib.sh"
 mode="$1"
 program="$2"
 
