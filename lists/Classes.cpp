@@ -1,6 +1,6 @@
 #include "Classes.h"
 
-#include "FileDescriptor.h"
+#include "Fd.h"
 #include "SaveFile.h"
 
 #include <QByteArray>
@@ -22,6 +22,8 @@ constexpr std::string_view kLineBreak = "\r\n";
 const AnsiString kCannotOpen = Sjis("ファイル %s は開けません");
 const AnsiString kCannotCreate = Sjis("ファイル %s を作成できません");
 const AnsiString kNotAnInteger = Sjis("'%s' は整数ではありません");
+// The platform's text names no file: the name follows it.
+const AnsiString kWriteFailed = Sjis("ストリームへの書き込みエラー (ファイル %s)");
 // A save that replaced the old file but could not make sure of the new one.
 const AnsiString kUnconfirmed = Sjis("ファイル %s を書き込みましたが、保存されたことを確かめられません");
 
@@ -34,13 +36,6 @@ AnsiString cannotOpen(const AnsiString& fileName, int error)
     if (error == EIO)
         return message + Sjis(" (ディスクから読み取れません)");
     return message;
-}
-
-// The name of the file the last save of this run wrote, until the next load.
-AnsiString& lastSaved()
-{
-    static AnsiString name;
-    return name;
 }
 
 // Splits bytes into lines as a file is read: CR LF, a lone CR and a lone LF
@@ -126,7 +121,6 @@ void TStrings::Clear()
 
 void TStrings::Add(std::string_view s)
 {
-    BeforeRead();
     text_.append(s);
     ends_.push_back(text_.size());
     text_.append(kLineBreak);
@@ -135,7 +129,6 @@ void TStrings::Add(std::string_view s)
 
 std::string_view TStrings::Strings(int i) const
 {
-    BeforeRead();
     if (i < 0 || i >= int(ends_.size()))
         return {};
     const std::size_t start = i == 0 ? 0 : ends_[size_t(i) - 1] + kLineBreak.size();
@@ -150,7 +143,6 @@ void TStrings::SetText(std::string_view text)
 
 void TStrings::Assign(const TStrings& source)
 {
-    source.BeforeRead();
     text_ = source.text_;
     ends_ = source.ends_;
     Changed();
@@ -159,15 +151,14 @@ void TStrings::Assign(const TStrings& source)
 bool TStrings::LoadFromFile(const AnsiString& fileName, qint64 maxBytes)
 {
     const QByteArray path = QFile::encodeName(ToUnicode(fileName));
-    // Another instance of the program may rename its own copy of a table
-    // over the one this one has just saved: a file system in user space
-    // (FUSE) may then answer the open of that name with ENOENT, once.
-    const bool justSaved = lastSaved() == fileName;
-    lastSaved().clear();
     // Without O_NONBLOCK, a FIFO put in the file's place would block the
     // open until someone writes to it; the descriptor is checked instead.
     int opened = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (opened < 0 && errno == ENOENT && justSaved)
+    // Another instance of the program may rename its own copy of a file
+    // over one this one has just saved: a file system in user space (FUSE)
+    // may then answer the open of that name with ENOENT, once. A file that
+    // is really missing is missing the second time too.
+    if (opened < 0 && errno == ENOENT)
         opened = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     const Fd file(opened);
     if (file.get() < 0)
@@ -209,12 +200,11 @@ void TStrings::SaveToFile(const AnsiString& fileName) const
 {
     switch (SaveFileDurably(QFile::encodeName(ToUnicode(fileName)), Text())) {
     case SaveResult::Saved:
-        lastSaved() = fileName;
         return;
     case SaveResult::CannotCreate:
         throw EFCreateError(Format(kCannotCreate, fileName));
     case SaveResult::WriteFailed:
-        throw EWriteError(Sjis("ストリームへの書き込みエラー"));
+        throw EWriteError(Format(kWriteFailed, fileName));
     case SaveResult::Unconfirmed:
         throw EWriteError(Format(kUnconfirmed, fileName));
     }

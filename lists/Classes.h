@@ -18,11 +18,7 @@ public:
     // The line at index i, valid until the list changes; past the last line,
     // the empty string.
     std::string_view Strings(int i) const;
-    int Count() const
-    {
-        BeforeRead();
-        return int(ends_.size());
-    }
+    int Count() const { return int(ends_.size()); }
 
     // Replaces the list by the lines of the file (CR LF, lone CR and lone LF
     // all break lines), when it is a regular file of at most maxBytes: a
@@ -36,11 +32,7 @@ public:
     void SaveToFile(const AnsiString& fileName) const;
 
     // The list as one text: every line followed by CR LF.
-    const AnsiString& Text() const
-    {
-        BeforeRead();
-        return text_;
-    }
+    const AnsiString& Text() const { return text_; }
     // Replaces the list by the lines of the text, breaks read as a file's.
     void SetText(std::string_view text);
     // Replaces the list by the lines of another.
@@ -48,18 +40,9 @@ public:
 
     // Called after every change; the memo that shows the list listens here.
     std::function<void()> OnChange;
-    // Called before the list is read or added to: the memo that shows the
-    // list takes in what the user typed there. A change that replaces the
-    // whole list (Clear, SetText, Assign, LoadFromFile) needs none of it.
-    std::function<void()> OnRead;
 
 private:
     void Changed() const;
-    void BeforeRead() const
-    {
-        if (OnRead)
-            OnRead();
-    }
 
     AnsiString text_;                // what SaveToFile writes, byte for byte
     std::vector<std::size_t> ends_; // where each line's CR LF starts in text_

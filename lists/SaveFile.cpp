@@ -1,6 +1,6 @@
 #include "SaveFile.h"
 
-#include "FileDescriptor.h"
+#include "Fd.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -165,8 +165,9 @@ SaveResult SaveFileDurably(const QByteArray& path, std::string_view bytes)
         if (!temporaryName(temporary))
             return SaveResult::CannotCreate;
         // Until its permissions are set, a file that is to keep them is the
-        // user's alone. O_EXCL alone already refuses a symbolic link at the
-        // name; O_NOFOLLOW says so where the open is read.
+        // user's alone. O_EXCL is what refuses anything already at the name,
+        // a symbolic link included; O_NOFOLLOW changes nothing beside it and
+        // is kept to say so to the reader.
         created = ::openat(folder.get(), temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                            ownFile ? 0600 : 0666);
         if (created < 0 && errno != EEXIST)

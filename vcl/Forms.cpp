@@ -146,8 +146,8 @@ void TApplication::Initialize()
 
 int TApplication::Run()
 {
-    if (mainForm_)
-        mainForm_->show();
+    if (!forms_.empty())
+        forms_.front()->show(); // the main form
     return QApplication::exec();
 }
 
@@ -171,7 +171,10 @@ void TApplication::RunCommand(const std::function<void()>& command)
         return;
     commandRunning_ = true;
     const auto done = qScopeGuard([this] { commandRunning_ = false; });
-    Dispatch(command);
+    Dispatch([this, &command] {
+        emit CommandStarting();
+        command();
+    });
 }
 
 void TApplication::ShowException(const Exception& e)

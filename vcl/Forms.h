@@ -42,7 +42,9 @@ private:
     TNotice* notice_;
 };
 
-class TApplication {
+class TApplication : public QObject {
+    Q_OBJECT
+
 public:
     TApplication();
     ~TApplication();
@@ -58,13 +60,10 @@ public:
     {
         auto created = std::make_unique<T>();
         form = created.get();
-        if (!mainForm_)
-            mainForm_ = form;
         forms_.push_back(std::move(created));
     }
     // Shows the main form and dispatches events until it is closed.
     int Run();
-
 
     // Runs work (a command, or what a control does later in the event loop);
     // an error that escapes it is shown in the application error box.
@@ -73,10 +72,15 @@ public:
     // blocks the mouse and the keyboard, but an assistive tool can still
     // press a button, and a press must never run inside another.
     void RunCommand(const std::function<void()>& command);
+    // The application error box for an error that escaped.
     void ShowException(const Exception& e);
 
+signals:
+    // Sent as a command starts, before it reads anything: controls take in
+    // what the user typed into them.
+    void CommandStarting();
+
 private:
-    TForm* mainForm_ = nullptr;
     bool commandRunning_ = false;
     std::vector<std::unique_ptr<TForm>> forms_;
 };

@@ -20,11 +20,8 @@ TMemo::TMemo(QWidget* parent)
     setTabChangesFocus(true);
     showText(QString());
     lines_.OnChange = [this] { linesChanged(); };
-    // Only while the user has typed something not yet taken in do the lines
-    // ask for it: a command's walk over them costs nothing more.
-    connect(document(), &QTextDocument::modificationChanged, this, [this](bool typed) {
-        lines_.OnRead = typed ? std::function<void()>([this] { TakeUserEdits(); }) : nullptr;
-    });
+    if (Application)
+        connect(Application, &TApplication::CommandStarting, this, &TMemo::TakeUserEdits);
 }
 
 void TMemo::showText(const QString& text)

@@ -24,8 +24,9 @@ public:
     explicit TMemo(QWidget* parent);
     void SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
 
-    // What the user typed into the view, taken into the lines. The lines ask
-    // for it themselves before they are read (TStrings::OnRead).
+    // What the user typed into the view, taken into the lines; done as every
+    // command starts (TApplication::CommandStarting), so the lines are the
+    // truth whenever a command reads them.
     void TakeUserEdits();
 
     // The most characters the user may make the view hold, by typing,

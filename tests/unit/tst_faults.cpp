@@ -135,32 +135,35 @@ void TestFaults::failedWrites_data()
 {
     QTest::addColumn<QStringList>("present");
     QTest::addColumn<QStringList>("fault"); // the driver's option for the first press
+    QTest::addColumn<QString>("failed"); // the file whose save meets it
 
     const QStringList small{kSmallTable};
     const QStringList tables{kSmallTable, kLargeTable};
     const QStringList all{kSmallTable, kLargeTable, kReport};
-    // The save that meets the fault is the first one the press makes.
-    QTest::newRow("small table, disk full") << QStringList{} << QStringList{"--fsize", "100"};
-    QTest::newRow("large table, disk full") << small << QStringList{"--fsize", "1000"};
-    QTest::newRow("report, disk full") << tables << QStringList{"--fsize", "10"};
-    QTest::newRow("report over an older one, disk full") << all << QStringList{"--fsize", "10"};
-    QTest::newRow("small table, sync fails") << QStringList{} << QStringList{"--fail-sync"};
-    QTest::newRow("large table, sync fails") << small << QStringList{"--fail-sync"};
-    QTest::newRow("report, sync fails") << tables << QStringList{"--fail-sync"};
-    QTest::newRow("report over an older one, sync fails") << all << QStringList{"--fail-sync"};
+    // The save that meets the fault is the first one the press makes; the
+    // box names its file.
+    QTest::newRow("small table, disk full") << QStringList{} << QStringList{"--fsize", "100"} << kSmallTable;
+    QTest::newRow("large table, disk full") << small << QStringList{"--fsize", "1000"} << kLargeTable;
+    QTest::newRow("report, disk full") << tables << QStringList{"--fsize", "10"} << kReport;
+    QTest::newRow("report over an older one, disk full") << all << QStringList{"--fsize", "10"} << kReport;
+    QTest::newRow("small table, sync fails") << QStringList{} << QStringList{"--fail-sync"} << kSmallTable;
+    QTest::newRow("large table, sync fails") << small << QStringList{"--fail-sync"} << kLargeTable;
+    QTest::newRow("report, sync fails") << tables << QStringList{"--fail-sync"} << kReport;
+    QTest::newRow("report over an older one, sync fails") << all << QStringList{"--fail-sync"} << kReport;
 }
 
 void TestFaults::failedWrites()
 {
     QFETCH(QStringList, present);
     QFETCH(QStringList, fault);
+    QFETCH(QString, failed);
     WorkDir dir;
     makeFiles(present);
 
     // The first press meets the fault: nothing new is linked into place and
     // an older report stays. The second press has a sound disk again.
     QStringList results = drive(fault + QStringList{"12"});
-    QCOMPARE(results, QStringList{"error: ストリームへの書き込みエラー"});
+    QCOMPARE(results, QStringList{"error: ストリームへの書き込みエラー (ファイル " + failed + ")"});
     present.sort();
     QCOMPARE(dir.entries(), present);
     if (present.contains(kReport))

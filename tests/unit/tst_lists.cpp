@@ -345,7 +345,7 @@ void TestLists::saveThatFallsShortKeepsTheOldFile()
         try {
             list.SaveToFile(Sjis("素数.dll"));
         } catch (const EWriteError& e) {
-            return e.Message() == Sjis("ストリームへの書き込みエラー") ? 0 : 3;
+            return e.Message() == Sjis("ストリームへの書き込みエラー (ファイル 素数.dll)") ? 0 : 3;
         } catch (...) {
             return 2;
         }

@@ -24,7 +24,6 @@ protected:
     void refreshView() override { throw std::bad_alloc(); }
 };
 
-// Whether a box shows its text in the window's typeface, at its size.
 // The menu a right click on the field opens, as it shows.
 QMenu* rightClickMenu(QWidget* field)
 {
@@ -35,6 +34,7 @@ QMenu* rightClickMenu(QWidget* field)
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
 
+// Whether a box shows its text in the window's typeface, at its size.
 bool inWindowFont(const QFont& font, const QWidget& window)
 {
     const QFontInfo shown(font), wanted(window.font());
@@ -375,7 +375,8 @@ void TestWindow::userEditsReachTheLines()
     // A line a command adds goes after what was typed; a command that
     // replaces the lines replaces what was typed too.
     QTest::keyClicks(form.Memo2, "!");
-    form.Memo2->Lines->Add("3");
+    form.Button1->OnClick = [&](TObject*) { form.Memo2->Lines->Add("3"); };
+    form.Button1->click();
     QCOMPARE(ToUnicode(form.Memo2->Lines->Text()), QStringLiteral("2 ) 12\r\nmemo メモ!\r\n3\r\n"));
     QApplication::processEvents();
     QTest::keyClicks(form.Memo2, "typed");
