@@ -1,6 +1,5 @@
 #include "Dialogs.h"
 
-#include "Forms.h"
 #include "WindowPlacement.h"
 
 #include <QAbstractButton>
@@ -25,16 +24,18 @@ protected:
 
 void showBox(QMessageBox::Icon icon, const AnsiString& message)
 {
-    ScreenCentredBox box(icon, ApplicationTitle(), BoxText(ToUnicode(message)), QMessageBox::Ok,
-                         QApplication::activeWindow());
-    box.setTextFormat(Qt::PlainText);
-    // In the program's window's font, whatever the platform theme set.
+    // The box belongs to the window at work: the active one, or else the
+    // first shown (a command may run before its window is activated).
+    QWidget* owner = QApplication::activeWindow();
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (qobject_cast<TForm*>(window)) {
-            box.setFont(window->font());
-            break;
-        }
+        if (!owner && window->isVisible())
+            owner = window;
     }
+    ScreenCentredBox box(icon, ApplicationTitle(), BoxText(ToUnicode(message)), QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText);
+    // In its window's font, whatever the platform theme set.
+    if (owner)
+        box.setFont(owner->font());
     // The one button reads "OK" in every language and style, without an icon.
     QAbstractButton* ok = box.button(QMessageBox::Ok);
     ok->setText(QStringLiteral("OK"));

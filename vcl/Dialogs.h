@@ -6,8 +6,6 @@
 
 #include <QString>
 
-class QWidget;
-
 // A modal box without an icon and with one "OK" button, centred on the screen.
 void ShowMessage(const AnsiString& message);
 

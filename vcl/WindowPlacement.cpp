@@ -1,8 +1,7 @@
-// Where top-level windows open: centred on the screen, frame included.
-// Used for the main form and the message boxes alike. On X11 the window
-// manager adds its frame only after the window is mapped, so the window is
-// centred once more when the frame's size is known; that is the only code
-// here that speaks to the X server directly (libxcb).
+// Centring of the main form and the message boxes alike. On X11 the window
+// manager adds its frame only after the window is mapped: the filter below
+// waits for it, and is the only code here that speaks to the X server
+// directly (libxcb).
 #include "WindowPlacement.h"
 
 #include <QAbstractNativeEventFilter>

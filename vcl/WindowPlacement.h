@@ -1,4 +1,4 @@
-// Where top-level windows open: centred on the screen, frame included.
+// Where top-level windows open.
 #pragma once
 
 class QWidget;
