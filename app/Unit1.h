@@ -32,9 +32,10 @@ public:
 
 private:
     // What Button3Click does when 素数.dll is missing: builds it (and
-    // 素数.txt first when that is missing or damaged, its name then added to
-    // rebuilt) and leaves both lists empty, whether it succeeds or not.
-    void BuildLargeTable(std::vector<AnsiString>& rebuilt);
+    // 素数.txt first when that is missing or damaged) and leaves both lists
+    // empty, whether it succeeds or not. Returns the damaged tables it built
+    // anew on the way, for the press to tell of.
+    std::vector<AnsiString> BuildLargeTable();
 };
 
 extern TForm1* Form1;

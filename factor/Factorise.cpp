@@ -13,14 +13,15 @@
 void TForm1::Button4Click(TObject*)
 {
     Announce({}); // the last answer is no longer news
-    std::vector<AnsiString> rebuilt; // damaged tables built anew on the way
+    // The damaged tables this press builds anew, told of once, at its end.
+    Rebuilt rebuilt;
     // The one look for the table in a press: asked twice, the answers could
     // differ (another instance saving it meanwhile), and the build would
     // answer "already done". Only a table that is not there at all is built
     // without a word; anything else at its name (a FIFO, a link to nothing,
     // a name that cannot be looked at) is a damaged table, below.
     if (!NameTaken(LargeTableFile))
-        BuildLargeTable(rebuilt);
+        rebuilt = BuildLargeTable();
 
     const AnsiString input = Edit1->Text();
     if (input.empty()) {
@@ -33,8 +34,9 @@ void TForm1::Button4Click(TObject*)
     // A table that lost a prime, or holds a stray line, would give a wrong
     // answer or a walk that never ends: only the real one is walked, and a
     // damaged one is built anew, as a missing one is.
-    LoadOrRebuild(*Memo1->Lines, LargeTableFile, RealLargeTable(), [this, &rebuilt] { BuildLargeTable(rebuilt); },
-                  rebuilt);
+    for (AnsiString& name : LoadOrRebuild(*Memo1->Lines, LargeTableFile, RealLargeTable(),
+                                          [this] { return BuildLargeTable(); }))
+        rebuilt.push_back(std::move(name));
     // A rebuilt table is told of once the report is saved, so that nothing
     // done while the box is open can reach the report; or once the press has
     // failed (an input that is not a number, a report that cannot be

@@ -45,9 +45,7 @@ void TForm1::Button3Click(TObject*)
         Memo1->Lines->Clear();
         Memo2->Lines->Clear();
     } else {
-        std::vector<AnsiString> rebuilt;
-        BuildLargeTable(rebuilt);
-        TellRebuilt(rebuilt);
+        TellRebuilt(BuildLargeTable());
     }
 }
 
@@ -56,7 +54,7 @@ void TForm1::Button3Click(TObject*)
 // rounded to the nearest integer (⌊√n⌋ or one more: a composite n has a
 // prime factor of at most ⌊√n⌋). The bound stays at most 316, so the walk
 // never goes past 317, line 65 of the small table.
-void TForm1::BuildLargeTable(std::vector<AnsiString>& rebuilt)
+Rebuilt TForm1::BuildLargeTable()
 {
     // Saved or failed on the way, the build leaves both lists empty: nothing
     // of a table that was not saved stays in the window.
@@ -70,7 +68,10 @@ void TForm1::BuildLargeTable(std::vector<AnsiString>& rebuilt)
         Button1Click(this);
     // Only the real small table is walked: a damaged or crafted one could
     // only give a wrong large table, or make the walk take minutes.
-    LoadOrRebuild(*Memo1->Lines, SmallTableFile, RealSmallTable(), [this] { Button1Click(this); }, rebuilt);
+    const Rebuilt rebuilt = LoadOrRebuild(*Memo1->Lines, SmallTableFile, RealSmallTable(), [this] {
+        Button1Click(this);
+        return Rebuilt{};
+    });
     Memo2->Lines->Assign(*Memo1->Lines);
 
     std::vector<int> divisors;
@@ -88,6 +89,7 @@ void TForm1::BuildLargeTable(std::vector<AnsiString>& rebuilt)
         }
     }
     Memo2->Lines->SaveToFile(LargeTableFile);
+    return rebuilt;
 }
 
 namespace {
@@ -151,15 +153,16 @@ bool LoadPrimeTable(TStrings& lines, const AnsiString& fileName, const AnsiStrin
     return true;
 }
 
-void LoadOrRebuild(TStrings& lines, const AnsiString& fileName, const AnsiString& real,
-                   const std::function<void()>& build, std::vector<AnsiString>& rebuilt)
+Rebuilt LoadOrRebuild(TStrings& lines, const AnsiString& fileName, const AnsiString& real,
+                      const std::function<Rebuilt()>& build)
 {
     if (LoadPrimeTable(lines, fileName, real))
-        return;
-    // The one place that catches an error: a table that cannot be made again
+        return {};
+    // The one place that handles an error: a table that cannot be made again
     // is reported as the damaged table it is, with what the user can do.
+    Rebuilt rebuilt;
     try {
-        build();
+        rebuilt = build();
     } catch (const EFCreateError&) {
         throw Exception(cannotRebuild(fileName));
     }
@@ -167,9 +170,10 @@ void LoadOrRebuild(TStrings& lines, const AnsiString& fileName, const AnsiString
     // Another program may have changed it again meanwhile.
     if (!LoadPrimeTable(lines, fileName, real))
         throw Exception(Format(Sjis("素数表 %s が壊れています"), fileName));
+    return rebuilt;
 }
 
-void TellRebuilt(const std::vector<AnsiString>& rebuilt)
+void TellRebuilt(const Rebuilt& rebuilt)
 {
     if (rebuilt.empty())
         return;

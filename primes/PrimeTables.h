@@ -31,11 +31,15 @@ const AnsiString& RealLargeTable();
 // is not read.
 bool LoadPrimeTable(TStrings& lines, const AnsiString& fileName, const AnsiString& real);
 
+// The names of damaged tables built anew, in the order they were built.
+using Rebuilt = std::vector<AnsiString>;
+
 // The same, but a table that is not the real one is built anew with build
-// first and its name added to rebuilt. A table that cannot be made again
-// raises an error that says so and what the user can do.
-void LoadOrRebuild(TStrings& lines, const AnsiString& fileName, const AnsiString& real,
-                   const std::function<void()>& build, std::vector<AnsiString>& rebuilt);
+// first. Returns the damaged tables built anew: those build returns, then
+// this one; none when the table was loaded. A table that cannot be made
+// again raises an error that says so and what the user can do.
+Rebuilt LoadOrRebuild(TStrings& lines, const AnsiString& fileName, const AnsiString& real,
+                      const std::function<Rebuilt()>& build);
 
 // Tells the user, in one box, which tables were damaged and built anew.
-void TellRebuilt(const std::vector<AnsiString>& rebuilt);
+void TellRebuilt(const Rebuilt& rebuilt);
