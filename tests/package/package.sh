@@ -100,14 +100,13 @@ check "the software centre's entry names its developer"
 rm -rf "$composed"
 
 # The manual pages, English and Japanese: lint-clean, lines within 80
-# bytes, every option in the synopsis, the English one whole in a C locale.
-synopsis_names_every_option() {
-  local synopsis option
-  synopsis="$(awk '/^\.SH/ { n++ } n == 2' "$1")" # the section after the name
-  for option in '\-h' '\-\-help' '\-V' '\-\-version'; do
-    grep -qF -- "$option " <<<"$synopsis" || return 1
-  done
-}
+# bytes, the English one whole in a C locale. The usage line is written
+# three times (the launcher's --help and each page's synopsis): all say the
+# same, in either language.
+usage() { env -u DISPLAY -u WAYLAND_DISPLAY -u LANGUAGE LC_ALL="$1" "$root/usr/bin/soinsu" --help | head -n 1 | sed 's/^[^:]*: //'; }
+synopsis() { mandoc -Tutf8 "$1" | sed 's/.\x08//g' | awk 'f && NF { sub(/^ +/, ""); print; exit } /^(SYNOPSIS|書式)/ { f = 1 }'; }
+[ "$(usage ja_JP.UTF-8)" = "$(usage C.UTF-8)" ] && grep -F -- "-h | --help | -V | --version" >/dev/null <<<"$(usage C.UTF-8)"
+check "soinsu --help gives one usage line in English and Japanese, every option in it"
 for page in man1 ja/man1; do
   source="$(mktemp --suffix=.1)" # mandoc reads the section from the name
   zcat "$root/usr/share/man/$page/soinsu.1.gz" >"$source"
@@ -115,8 +114,8 @@ for page in man1 ja/man1; do
   check "man/$page: mandoc -Tlint -W warning is clean"
   [ -z "$(LC_ALL=C awk "length(\$0) > 80" "$source")" ]
   check "man/$page: no line longer than 80 bytes"
-  synopsis_names_every_option "$source"
-  check "man/$page: the synopsis names -h, --help, -V and --version"
+  [ "$(synopsis "$source")" = "$(usage C.UTF-8)" ]
+  check "man/$page: the synopsis is the usage line soinsu --help prints"
   rm -f "$source"
 done
 english="$(zcat "$root/usr/share/man/man1/soinsu.1.gz")"

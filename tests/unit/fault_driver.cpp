@@ -47,16 +47,22 @@
 #include <unistd.h>
 
 namespace {
-bool failSync = false;
-bool failFolderSync = false;
-bool failRead = false;
-bool guessableName = false;
-bool vanishAfterRename = false;
-bool swapAfterRename = false;
-std::string fifoAtOpen;  // the name, until it is done
-std::string missingOnce; // the name, until it is done
-std::string lookFailsOnce;   // the name, until it is done
-std::string sameAfterRename; // the name, until it is done
+// The faults of one press: those asked for, for the first; none after it.
+// A name is cleared once its fault has happened.
+struct Faults {
+    long long fsize = -1; // no limit
+    bool failSync = false;
+    bool failFolderSync = false;
+    bool failRead = false;
+    bool guessableName = false;
+    bool vanishAfterRename = false;
+    bool swapAfterRename = false;
+    std::string fifoAtOpen;
+    std::string missingOnce;
+    std::string lookFailsOnce;
+    std::string sameAfterRename;
+};
+Faults active;
 std::string renamed;     // the name last renamed into place, while it may vanish
 
 int failing(int error = EIO)
@@ -73,8 +79,8 @@ bool endsWith(const char* path, const std::string& name)
 
 int openHooked(const char* path, int flags, mode_t mode)
 {
-    if (!fifoAtOpen.empty() && endsWith(path, fifoAtOpen) && (flags & O_ACCMODE) == O_RDONLY) {
-        fifoAtOpen.clear();
+    if (!active.fifoAtOpen.empty() && endsWith(path, active.fifoAtOpen) && (flags & O_ACCMODE) == O_RDONLY) {
+        active.fifoAtOpen.clear();
         ::unlink(path);
         ::mkfifo(path, 0666);
     }
@@ -94,28 +100,28 @@ mode_t modeArgument(int flags, va_list arguments)
 // These take the place of the C library's functions for the whole program.
 extern "C" int fdatasync(int fd)
 {
-    return failSync ? failing() : int(syscall(SYS_fdatasync, fd));
+    return active.failSync ? failing() : int(syscall(SYS_fdatasync, fd));
 }
 
 extern "C" int fsync(int fd)
 {
-    return failFolderSync ? failing() : int(syscall(SYS_fsync, fd));
+    return active.failFolderSync ? failing() : int(syscall(SYS_fsync, fd));
 }
 
 extern "C" int syncfs(int fd)
 {
-    return failFolderSync ? failing() : int(syscall(SYS_syncfs, fd));
+    return active.failFolderSync ? failing() : int(syscall(SYS_syncfs, fd));
 }
 
 extern "C" ssize_t read(int fd, void* buffer, size_t count)
 {
-    return failRead ? failing() : ssize_t(syscall(SYS_read, fd, buffer, count));
+    return active.failRead ? failing() : ssize_t(syscall(SYS_read, fd, buffer, count));
 }
 
 extern "C" ssize_t getrandom(void* buffer, size_t count, unsigned flags)
 {
-    if (guessableName) {
-        guessableName = false;
+    if (active.guessableName) {
+        active.guessableName = false;
         std::memset(buffer, 0, count);
         return ssize_t(count);
     }
@@ -137,12 +143,12 @@ extern "C" int open64(const char* path, int flags, ...) __attribute__((alias("op
 extern "C" int renameat(int fromFolder, const char* from, int toFolder, const char* to)
 {
     const int result = int(syscall(SYS_renameat, fromFolder, from, toFolder, to));
-    if (result == 0 && vanishAfterRename) {
-        vanishAfterRename = false;
+    if (result == 0 && active.vanishAfterRename) {
+        active.vanishAfterRename = false;
         renamed = to;
     }
-    if (result == 0 && !sameAfterRename.empty() && endsWith(to, sameAfterRename)) {
-        sameAfterRename.clear();
+    if (result == 0 && !active.sameAfterRename.empty() && endsWith(to, active.sameAfterRename)) {
+        active.sameAfterRename.clear();
         // Read, written under another name and renamed over it: its own
         // file, with the same bytes.
         std::string bytes;
@@ -156,8 +162,8 @@ extern "C" int renameat(int fromFolder, const char* from, int toFolder, const ch
             syscall(SYS_renameat, toFolder, "copy.tmp", toFolder, to);
         ::close(copy);
     }
-    if (result == 0 && swapAfterRename && endsWith(to, ".txt") && !endsWith(to, "素数.txt")) {
-        swapAfterRename = false;
+    if (result == 0 && active.swapAfterRename && endsWith(to, ".txt") && !endsWith(to, "素数.txt")) {
+        active.swapAfterRename = false;
         syscall(SYS_unlinkat, toFolder, to, 0);
         const int other = int(syscall(SYS_openat, toFolder, to, O_WRONLY | O_CREAT | O_EXCL, 0644));
         if (other >= 0)
@@ -168,12 +174,12 @@ extern "C" int renameat(int fromFolder, const char* from, int toFolder, const ch
 
 extern "C" int statx(int folder, const char* path, int flags, unsigned mask, struct statx* buffer)
 {
-    if (!missingOnce.empty() && endsWith(path, missingOnce)) {
-        missingOnce.clear();
+    if (!active.missingOnce.empty() && endsWith(path, active.missingOnce)) {
+        active.missingOnce.clear();
         return failing(ENOENT);
     }
-    if (!lookFailsOnce.empty() && endsWith(path, lookFailsOnce)) {
-        lookFailsOnce.clear();
+    if (!active.lookFailsOnce.empty() && endsWith(path, active.lookFailsOnce)) {
+        active.lookFailsOnce.clear();
         return failing(EIO);
     }
     return int(syscall(SYS_statx, folder, path, flags, mask, buffer));
@@ -199,34 +205,32 @@ int main(int argc, char* argv[])
     answer.start(5);
 
     umask(022);
-    long long fsize = -1;
-    bool syncFails = false, folderSyncFails = false, readFails = false, guessable = false;
-    bool vanishes = false, swaps = false;
-    std::string fifoName, missingName, lookFailsName, sameName;
+    Faults first;
     int arg = 1;
     for (; arg < argc && std::strncmp(argv[arg], "--", 2) == 0; ++arg) {
-        if (std::strcmp(argv[arg], "--fsize") == 0 && arg + 1 < argc)
-            fsize = std::atoll(argv[++arg]);
+        const bool named = arg + 1 < argc;
+        if (std::strcmp(argv[arg], "--fsize") == 0 && named)
+            first.fsize = std::atoll(argv[++arg]);
         else if (std::strcmp(argv[arg], "--fail-sync") == 0)
-            syncFails = true;
+            first.failSync = true;
         else if (std::strcmp(argv[arg], "--fail-folder-sync") == 0)
-            folderSyncFails = true;
+            first.failFolderSync = true;
         else if (std::strcmp(argv[arg], "--fail-read") == 0)
-            readFails = true;
+            first.failRead = true;
         else if (std::strcmp(argv[arg], "--guessable-name") == 0)
-            guessable = true;
-        else if (std::strcmp(argv[arg], "--fifo-at-open") == 0 && arg + 1 < argc)
-            fifoName = argv[++arg];
+            first.guessableName = true;
+        else if (std::strcmp(argv[arg], "--fifo-at-open") == 0 && named)
+            first.fifoAtOpen = argv[++arg];
         else if (std::strcmp(argv[arg], "--vanish-after-rename") == 0)
-            vanishes = true;
+            first.vanishAfterRename = true;
         else if (std::strcmp(argv[arg], "--swap-after-rename") == 0)
-            swaps = true;
-        else if (std::strcmp(argv[arg], "--missing-once") == 0 && arg + 1 < argc)
-            missingName = argv[++arg];
-        else if (std::strcmp(argv[arg], "--look-fails-once") == 0 && arg + 1 < argc)
-            lookFailsName = argv[++arg];
-        else if (std::strcmp(argv[arg], "--same-after-rename") == 0 && arg + 1 < argc)
-            sameName = argv[++arg];
+            first.swapAfterRename = true;
+        else if (std::strcmp(argv[arg], "--missing-once") == 0 && named)
+            first.missingOnce = argv[++arg];
+        else if (std::strcmp(argv[arg], "--look-fails-once") == 0 && named)
+            first.lookFailsOnce = argv[++arg];
+        else if (std::strcmp(argv[arg], "--same-after-rename") == 0 && named)
+            first.sameAfterRename = argv[++arg];
         else if (std::strcmp(argv[arg], "--nobody") == 0 && geteuid() == 0
                  && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
             return 2;
@@ -235,21 +239,12 @@ int main(int argc, char* argv[])
     signal(SIGXFSZ, SIG_IGN); // a write past the limit then fails with EFBIG: a full disk
     rlimit unlimited{};
     getrlimit(RLIMIT_FSIZE, &unlimited);
-    for (bool first = true; arg < argc; ++arg, first = false) {
+    for (bool isFirst = true; arg < argc; ++arg, isFirst = false) {
+        active = isFirst ? first : Faults{};
         rlimit limit = unlimited;
-        if (first && fsize >= 0)
-            limit.rlim_cur = rlim_t(fsize);
+        if (active.fsize >= 0)
+            limit.rlim_cur = rlim_t(active.fsize);
         setrlimit(RLIMIT_FSIZE, &limit);
-        failSync = first && syncFails;
-        failFolderSync = first && folderSyncFails;
-        failRead = first && readFails;
-        guessableName = first && guessable;
-        vanishAfterRename = first && vanishes;
-        swapAfterRename = first && swaps;
-        fifoAtOpen = first ? fifoName : std::string();
-        missingOnce = first ? missingName : std::string();
-        lookFailsOnce = first ? lookFailsName : std::string();
-        sameAfterRename = first ? sameName : std::string();
 
         form->Edit1->setText(QString::fromUtf8(argv[arg]));
         std::string result = "ok";
@@ -258,7 +253,7 @@ int main(int argc, char* argv[])
         } catch (const Exception& e) {
             result = "error: " + ToUnicode(e.Message()).toStdString();
         }
-        failRead = false; // the rest of the run reads as usual
+        active.failRead = false; // the rest of the run reads as usual
         std::fflush(stdout);
         std::printf("%s\n", result.c_str());
     }

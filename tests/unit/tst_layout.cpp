@@ -1,6 +1,8 @@
-// The window reads the same whatever Japanese font the desktop has: run once
-// with IPA's fonts alone and once with Noto Sans CJK alone (fontconfig
-// rejecting the other; SOINSU_FONT names the family expected).
+// The window's layout with one Japanese font alone (fontconfig rejecting the
+// others; SOINSU_FONT names the family expected): run with IPA's fonts and
+// with Noto Sans CJK's. The font is the one expected, every line of the
+// result list 17 pixels below the last, a whole ladder in view, and the
+// labels level with their controls.
 #include "FormFixture.h"
 
 #include <QAbstractTextDocumentLayout>
