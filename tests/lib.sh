@@ -71,7 +71,9 @@ ended() { ! kill -0 "$1" 2>/dev/null; }
 # it is still starting may never be managed. Sets wm to its process id.
 wm_manages() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep "window id" >/dev/null; }
 start_window_manager() {
+  local started=$SECONDS
   openbox >/dev/null 2>&1 &
   wm=$!
-  wait_until wm_manages
+  wait_until wm_manages || { echo "openbox did not manage windows within $patience s"; return 1; }
+  [ $((SECONDS - started)) -lt 10 ] || echo "openbox took $((SECONDS - started)) s to manage windows"
 }

@@ -24,14 +24,17 @@ def check(name, ok):
 
 
 def wait_for(what, timeout=120.0):
-    """Polls what() until it returns something true."""
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
+    """Polls what() until it returns something true; a limit that only ends
+    a hang. A long wait is said, so that a slow machine shows where."""
+    start = time.monotonic()
+    while time.monotonic() < start + timeout:
         try:
             found = what()
         except Exception:  # the tree changes while it is read
             found = None
         if found:
+            if time.monotonic() - start > 10:
+                print("(waited %.0f s)" % (time.monotonic() - start), flush=True)
             return found
         time.sleep(0.1)
     return None
