@@ -42,7 +42,9 @@ void TForm1::Button4Click(TObject*)
     // failed (an input that is not a number, a report that cannot be
     // saved), before its error box. The error itself goes on to that box.
     try {
-        AddLadder(*Memo2->Lines, *Memo1->Lines, input);
+        // The work list holds exactly the real large table (it was loaded
+        // only so): its numbers are those primes.
+        AddLadder(*Memo2->Lines, RealLargeTable().primes, input);
         // A screen reader speaks the answer as the window shows it: the formula.
         Announce(AnsiString(Memo2->Lines->Strings(Memo2->Lines->Count() - 1)));
         Memo2->Lines->SaveToFile(input + ".txt");
@@ -53,7 +55,7 @@ void TForm1::Button4Click(TObject*)
     TellRebuilt(rebuilt);
 }
 
-void AddLadder(TStrings& report, const TStrings& table, const AnsiString& input)
+void AddLadder(TStrings& report, const std::vector<int>& primes, const AnsiString& input)
 {
     const int value = StrToInt(input);
     int n = value;
@@ -69,9 +71,9 @@ void AddLadder(TStrings& report, const TStrings& table, const AnsiString& input)
     // the bound, never at the end of the table.
     static_assert(qint64(LargeTableLimit) * LargeTableLimit > std::numeric_limits<int>::max());
     int bound = Trunc(Sqrt(n));
-    const int count = table.Count();
-    for (int i = 0; i < count;) {
-        const int p = StrToInt(table.Strings(i));
+    const std::size_t count = primes.size();
+    for (std::size_t i = 0; i < count;) {
+        const int p = primes[i];
         if (p > bound)
             break;
         if (IntMod(n, p) != 0) {

@@ -150,6 +150,15 @@ void TStrings::Assign(const TStrings& source)
 
 bool TStrings::LoadFromFile(const AnsiString& fileName, qint64 maxBytes)
 {
+    AnsiString bytes;
+    if (!ReadFileBytes(fileName, maxBytes, bytes))
+        return false;
+    SetText(bytes);
+    return true;
+}
+
+bool ReadFileBytes(const AnsiString& fileName, qint64 maxBytes, AnsiString& bytes)
+{
     const QByteArray path = QFile::encodeName(ToUnicode(fileName));
     // Without O_NONBLOCK, a FIFO put in the file's place would block the
     // open until someone writes to it; the descriptor is checked instead.
@@ -171,7 +180,6 @@ bool TStrings::LoadFromFile(const AnsiString& fileName, qint64 maxBytes)
 
     // One byte more than allowed tells a file that grew meanwhile.
     const qint64 wanted = maxBytes + 1;
-    AnsiString bytes;
     bytes.resize(size_t(std::min<qint64>(wanted, info.st_size + 1)));
     std::size_t got = 0;
     for (;;) {
@@ -192,7 +200,6 @@ bool TStrings::LoadFromFile(const AnsiString& fileName, qint64 maxBytes)
     if (qint64(got) > maxBytes)
         return false;
     bytes.resize(got);
-    SetText(bytes);
     return true;
 }
 

@@ -48,6 +48,11 @@ private:
     std::vector<std::size_t> ends_; // where each line's CR LF starts in text_
 };
 
+// The bytes of the file when it is a regular file of at most maxBytes (read
+// as LoadFromFile reads it); false for a longer one, or anything but a
+// regular file. Raises EFOpenError when it cannot be opened or read.
+bool ReadFileBytes(const AnsiString& fileName, qint64 maxBytes, AnsiString& bytes);
+
 AnsiString IntToStr(int n);
 // The value of s as a signed 32-bit integer: leading blanks, an optional sign
 // and decimal digits, or a hexadecimal number after "$", "x", "X", "0x" or

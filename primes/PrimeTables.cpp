@@ -74,9 +74,9 @@ Rebuilt TForm1::BuildLargeTable()
     });
     Memo2->Lines->Assign(*Memo1->Lines);
 
-    std::vector<int> divisors;
-    for (int i = 0; i < Memo1->Lines->Count(); ++i)
-        divisors.push_back(StrToInt(Memo1->Lines->Strings(i)));
+    // The work list holds exactly the real small table: its numbers are
+    // those primes.
+    const std::vector<int>& divisors = RealSmallTable().primes;
     for (int n = SmallTableLimit + 1; n <= LargeTableLimit; ++n) {
         const int bound = Round(Sqrt(n));
         for (std::size_t i = 0; i + 1 < divisors.size(); ++i) {
@@ -94,19 +94,21 @@ Rebuilt TForm1::BuildLargeTable()
 
 namespace {
 
-// The primes up to limit by a sieve, as a table's text.
-AnsiString sievedTable(int limit)
+// The primes up to limit by a sieve, as a table.
+RealTable sievedTable(int limit)
 {
     std::vector<bool> composite(size_t(limit) + 1);
-    AnsiString text;
+    RealTable table;
     for (int n = 2; n <= limit; ++n) {
         if (composite[size_t(n)])
             continue;
-        text += IntToStr(n) + "\r\n";
+        table.primes.push_back(n);
+        table.lines.Add(IntToStr(n));
         for (int m = 2 * n; m <= limit; m += n)
             composite[size_t(m)] = true;
     }
-    return text;
+    table.text = table.lines.Text();
+    return table;
 }
 
 // Why a damaged table cannot be made again, and what the user can do: the
@@ -129,31 +131,38 @@ AnsiString cannotRebuild(const AnsiString& fileName)
 
 } // namespace
 
-const AnsiString& RealSmallTable()
+const RealTable& RealSmallTable()
 {
-    static const AnsiString real = sievedTable(SmallTableLimit);
+    static const RealTable real = sievedTable(SmallTableLimit);
     return real;
 }
 
-const AnsiString& RealLargeTable()
+const RealTable& RealLargeTable()
 {
-    static const AnsiString real = sievedTable(LargeTableLimit);
+    static const RealTable real = sievedTable(LargeTableLimit);
     return real;
 }
 
-bool LoadPrimeTable(TStrings& lines, const AnsiString& fileName, const AnsiString& real)
+bool LoadPrimeTable(TStrings& lines, const AnsiString& fileName, const RealTable& real)
 {
     // With CR LF breaks a file is as long as its text; other breaks only make
     // it shorter. So a longer file is not the table, and is not read; nor is
     // anything but a file (a link to nothing, a directory).
-    TStrings loaded;
-    if (!FileExists(fileName) || !loaded.LoadFromFile(fileName, qint64(real.size())) || loaded.Text() != real)
+    AnsiString bytes;
+    if (!FileExists(fileName) || !ReadFileBytes(fileName, qint64(real.text.size()), bytes))
         return false;
-    lines.Assign(loaded);
+    // As this program writes it, byte for byte; or with other line breaks.
+    if (bytes != real.text) {
+        TStrings loaded;
+        loaded.SetText(bytes);
+        if (loaded.Text() != real.text)
+            return false;
+    }
+    lines.Assign(real.lines);
     return true;
 }
 
-Rebuilt LoadOrRebuild(TStrings& lines, const AnsiString& fileName, const AnsiString& real,
+Rebuilt LoadOrRebuild(TStrings& lines, const AnsiString& fileName, const RealTable& real,
                       const std::function<Rebuilt()>& build)
 {
     if (LoadPrimeTable(lines, fileName, real))

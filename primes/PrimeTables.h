@@ -19,17 +19,23 @@ static_assert(SmallTableLimit * SmallTableLimit >= LargeTableLimit);
 inline const AnsiString SmallTableFile = Sjis("素数.txt");
 inline const AnsiString LargeTableFile = Sjis("素数.dll");
 
-// The text of the small table (the 168 primes up to 1,000) and of the large
-// one (the 9,592 primes up to 100,000): each prime in decimal, followed by
-// CR LF. Made once, by a sieve of their own, independently of the builders.
-const AnsiString& RealSmallTable();
-const AnsiString& RealLargeTable();
+// What a table must hold: the small one the 168 primes up to 1,000, the
+// large one the 9,592 primes up to 100,000. Made once, by a sieve of their
+// own, independently of the builders, and never changed: so a list that
+// holds the text holds those lines, and its numbers are those primes.
+struct RealTable {
+    AnsiString text;        // each prime in decimal, followed by CR LF
+    TStrings lines;         // the same, as lines
+    std::vector<int> primes; // the same, as numbers
+};
+const RealTable& RealSmallTable();
+const RealTable& RealLargeTable();
 
 // Loads the table file into lines when it holds exactly the real table
 // (line breaks aside); otherwise lines stay as they were and the answer is
 // false. A file longer than the real table, or anything but a regular file,
 // is not read.
-bool LoadPrimeTable(TStrings& lines, const AnsiString& fileName, const AnsiString& real);
+bool LoadPrimeTable(TStrings& lines, const AnsiString& fileName, const RealTable& real);
 
 // The names of damaged tables built anew, in the order they were built.
 using Rebuilt = std::vector<AnsiString>;
@@ -38,7 +44,7 @@ using Rebuilt = std::vector<AnsiString>;
 // first. Returns the damaged tables built anew: those build returns, then
 // this one; none when the table was loaded. A table that cannot be made
 // again raises an error that says so and what the user can do.
-Rebuilt LoadOrRebuild(TStrings& lines, const AnsiString& fileName, const AnsiString& real,
+Rebuilt LoadOrRebuild(TStrings& lines, const AnsiString& fileName, const RealTable& real,
                       const std::function<Rebuilt()>& build);
 
 // Tells the user, in one box, which tables were damaged and built anew.

@@ -45,6 +45,21 @@ QList<QByteArray> sjisLines(const QStringList& lines)
 
 } // namespace
 
+namespace {
+
+// The numbers of a table's lines, by the tests' own reading.
+std::vector<int> primesOf(const QByteArray& table)
+{
+    std::vector<int> primes;
+    for (const QByteArray& line : table.split('\n')) {
+        if (!line.trimmed().isEmpty())
+            primes.push_back(line.trimmed().toInt());
+    }
+    return primes;
+}
+
+} // namespace
+
 class TestFactor : public QObject {
     Q_OBJECT
 
@@ -556,9 +571,7 @@ void TestFactor::damagedTablesAreRebuilt()
         QVERIFY(lines.last().startsWith(input.toLatin1() + " = "));
         QCOMPARE(readBytes(input + ".txt"), joinLines(lines));
         TStrings expected;
-        TStrings table;
-        table.SetText(std::string_view(large_.constData(), size_t(large_.size())));
-        QVERIFY_THROWS_NO_EXCEPTION(AddLadder(expected, table, input.toStdString()));
+        QVERIFY_THROWS_NO_EXCEPTION(AddLadder(expected, primesOf(large_), input.toStdString()));
         QCOMPARE(ToUnicode(f.form.Memo2->Lines->Text()), ToUnicode(expected.Text()));
     }
     // Told once: the next press answers without a box.
@@ -669,8 +682,7 @@ void TestFactor::agreesWithCoreutilsFactor()
 
     // The factorisation itself, for every input; every 100th also through a
     // real press, whose report and file must be the same lines.
-    TStrings table;
-    table.SetText(std::string_view(large_.constData(), size_t(large_.size())));
+    const std::vector<int> table = primesOf(large_);
     FormFixture f;
     const QByteArray times = sjisBytes(" × ");
     const QByteArray prime = sjisBytes("素数");

@@ -1,5 +1,6 @@
 // The two prime tables, built by the hidden commands and on first use.
 #include "FormFixture.h"
+#include "PrimeTables.h"
 
 #include <QFile>
 #include <QMessageBox>
@@ -9,6 +10,7 @@ class TestPrimes : public QObject {
 
 private slots:
     void initTestCase();
+    void realTablesHoldTheirPrimes();
     void smallTable();
     void largeTableFromNothing();
     void largeTableFromAnExistingSmallTable_data();
@@ -32,6 +34,20 @@ void TestPrimes::initTestCase()
     QCOMPARE(small_.size(), 811);
     QCOMPARE(large_.size(), 65718);
     QCOMPARE(large_.count('\n'), 9592);
+}
+
+void TestPrimes::realTablesHoldTheirPrimes()
+{
+    // What a table must hold, against the tests' own sieve, in each of its
+    // three forms: the press walks the numbers of a table it checked as text.
+    for (const auto& [real, expected] : {std::pair{&RealSmallTable(), small_}, std::pair{&RealLargeTable(), large_}}) {
+        QCOMPARE(QByteArray::fromStdString(real->text), expected);
+        QCOMPARE(QByteArray::fromStdString(real->lines.Text()), expected);
+        QByteArray numbers;
+        for (const int p : real->primes)
+            numbers += QByteArray::number(p) + "\r\n";
+        QCOMPARE(numbers, expected);
+    }
 }
 
 void TestPrimes::smallTable()
