@@ -26,6 +26,8 @@
 //   --same-after-rename NAME right after NAME is renamed into place, a copy
 //                         of it takes its name (another instance saving
 //                         the same table at the same moment)
+//   --count-looks         after the presses, print "looks: N", the number
+//                         of times a temporary file's name was looked at
 //   --nobody              run as the user nobody when started as root
 #include "Unit1.h"
 
@@ -63,6 +65,7 @@ struct Faults {
     std::string sameAfterRename;
 };
 Faults active;
+long looks = 0; // at temporary names (.soinsu-…), by fstatat
 std::string renamed;     // the name last renamed into place, while it may vanish
 
 int failing(int error = EIO)
@@ -172,6 +175,13 @@ extern "C" int renameat(int fromFolder, const char* from, int toFolder, const ch
     return result;
 }
 
+extern "C" int fstatat(int folder, const char* path, struct stat* buffer, int flags)
+{
+    if (std::strncmp(path, ".soinsu-", 8) == 0)
+        ++looks;
+    return int(syscall(SYS_newfstatat, folder, path, buffer, flags));
+}
+
 extern "C" int statx(int folder, const char* path, int flags, unsigned mask, struct statx* buffer)
 {
     if (!active.missingOnce.empty() && endsWith(path, active.missingOnce)) {
@@ -206,6 +216,7 @@ int main(int argc, char* argv[])
 
     umask(022);
     Faults first;
+    bool countLooks = false;
     int arg = 1;
     for (; arg < argc && std::strncmp(argv[arg], "--", 2) == 0; ++arg) {
         const bool named = arg + 1 < argc;
@@ -231,6 +242,8 @@ int main(int argc, char* argv[])
             first.lookFailsOnce = argv[++arg];
         else if (std::strcmp(argv[arg], "--same-after-rename") == 0 && named)
             first.sameAfterRename = argv[++arg];
+        else if (std::strcmp(argv[arg], "--count-looks") == 0)
+            countLooks = true;
         else if (std::strcmp(argv[arg], "--nobody") == 0 && geteuid() == 0
                  && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
             return 2;
@@ -257,5 +270,7 @@ int main(int argc, char* argv[])
         std::fflush(stdout);
         std::printf("%s\n", result.c_str());
     }
+    if (countLooks)
+        std::printf("looks: %ld\n", looks);
     return 0;
 }

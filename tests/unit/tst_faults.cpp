@@ -94,6 +94,7 @@ private slots:
     void sharedFolder();
     void leftoversOfKilledSaves();
     void leftoverSweepIsBounded();
+    void leftoverSweepLooksAtBoundedNames();
     void damagedTableThatCannotBeRebuilt_data();
     void damagedTableThatCannotBeRebuilt();
     void failedLookReplacesNothing();
@@ -447,6 +448,23 @@ void TestFaults::leftoverSweepIsBounded()
     QCOMPARE(leftovers(), 50);
     QCOMPARE(drive({"12"}), QStringList{"ok"});
     QCOMPARE(leftovers(), 0);
+}
+
+void TestFaults::leftoverSweepLooksAtBoundedNames()
+{
+    // A shared folder may hold thousands of names like a save's temporary
+    // files that are not this user's to remove (another user's, or new): the
+    // sweep looks at a bounded number of them, so the first press is not
+    // held up.
+    WorkDir dir;
+    makeFiles({kSmallTable, kLargeTable});
+    for (int i = 0; i < 3000; ++i)
+        QVERIFY(writeBytes(QString(".soinsu-%1.tmp").arg(i, 16, 16, QChar('0')), "saving\r\n"));
+    const QStringList results = drive({"--count-looks", "12"});
+    QCOMPARE(results.size(), 2);
+    QCOMPARE(results[0], QStringLiteral("ok"));
+    QVERIFY2(results[1].startsWith("looks: ") && results[1].mid(7).toInt() <= 1000, qPrintable(results[1]));
+    QCOMPARE(dir.entries().filter(".soinsu-").size(), 3000);
 }
 
 void TestFaults::damagedTableThatCannotBeRebuilt_data()
