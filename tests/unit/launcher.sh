@@ -8,6 +8,9 @@
 # usage: launcher.sh SOINSU (the configured launcher)
 set -uo pipefail
 . "$(dirname "$0")/../lib.sh"
+# Each check sets the language it means: one the caller chose (reprotest's
+# varied builds set LANGUAGE) would come first.
+unset LANGUAGE LC_MESSAGES LANG
 
 root="$(mktemp -d)"
 trap 'rm -rf "$root"' EXIT
