@@ -458,8 +458,10 @@ void TestFaults::leftoverSweepLooksAtBoundedNames()
     // held up.
     WorkDir dir;
     makeFiles({kSmallTable, kLargeTable});
-    for (int i = 0; i < 3000; ++i)
-        QVERIFY(writeBytes(QString(".soinsu-%1.tmp").arg(i, 16, 16, QChar('0')), "saving\r\n"));
+    for (int i = 0; i < 3000; ++i) {
+        const QString name = QString(".soinsu-%1.tmp").arg(i, 16, 16, QChar('0'));
+        QVERIFY(writeBytes(name, "saving\r\n") && makeNew(name));
+    }
     const QStringList results = drive({"--count-looks", "12"});
     QCOMPARE(results.size(), 2);
     QCOMPARE(results[0], QStringLiteral("ok"));
