@@ -35,7 +35,7 @@ private:
     // 素数.txt first when that is missing or damaged) and leaves both lists
     // empty, whether it succeeds or not. Returns the damaged tables it built
     // anew on the way, for the press to tell of.
-    std::vector<AnsiString> BuildLargeTable();
+    std::vector<AnsiString> BuildLargeTable(); // Rebuilt, in PrimeTables.h
 };
 
 extern TForm1* Form1;

@@ -34,9 +34,9 @@ void TForm1::Button4Click(TObject*)
     // A table that lost a prime, or holds a stray line, would give a wrong
     // answer or a walk that never ends: only the real one is walked, and a
     // damaged one is built anew, as a missing one is.
-    for (AnsiString& name : LoadOrRebuild(*Memo1->Lines, LargeTableFile, RealLargeTable(),
-                                          [this] { return BuildLargeTable(); }))
-        rebuilt.push_back(std::move(name));
+    const Rebuilt loaded =
+        LoadOrRebuild(*Memo1->Lines, LargeTableFile, RealLargeTable(), [this] { return BuildLargeTable(); });
+    rebuilt.insert(rebuilt.end(), loaded.begin(), loaded.end());
     // A rebuilt table is told of once the report is saved, so that nothing
     // done while the box is open can reach the report; or once the press has
     // failed (an input that is not a number, a report that cannot be

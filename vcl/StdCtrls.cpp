@@ -92,6 +92,54 @@ void TMemo::refreshView()
     bar->setValue(shownFrom);
 }
 
+bool TMemo::roomFor(qsizetype added) const
+{
+    const QTextCursor selection = textCursor();
+    const qsizetype held = document()->characterCount() - 1; // less the final paragraph mark
+    return held - (selection.selectionEnd() - selection.selectionStart()) + added <= LongestUserText;
+}
+
+bool TMemo::canInsertFromMimeData(const QMimeData* source) const
+{
+    return source->hasText() && QTextEdit::canInsertFromMimeData(source);
+}
+
+void TMemo::insertFromMimeData(const QMimeData* source)
+{
+    // Plain text only, and only what fits: a paste past the limit is
+    // refused whole.
+    const QString text = source->text();
+    if (!roomFor(text.size())) {
+        QApplication::beep();
+        return;
+    }
+    insertPlainText(text);
+    ensureCursorVisible();
+}
+
+void TMemo::keyPressEvent(QKeyEvent* event)
+{
+    const QString typed = event->text();
+    if (!typed.isEmpty() && (typed[0].isPrint() || typed[0] == u'\r') && !roomFor(typed.size())) {
+        QApplication::beep();
+        event->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+void TMemo::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (!event->commitString().isEmpty() && !roomFor(event->commitString().size())) {
+        QApplication::beep();
+        QInputMethodEvent withoutCommit(event->preeditString(), event->attributes());
+        QTextEdit::inputMethodEvent(&withoutCommit);
+        event->accept();
+        return;
+    }
+    QTextEdit::inputMethodEvent(event);
+}
+
 namespace {
 
 // Shows a field's own right-click menu in the field's window's font, which
@@ -108,6 +156,13 @@ void popUp(QMenu* menu, const QWidget* field, const QPoint& at)
 void TMemo::contextMenuEvent(QContextMenuEvent* event)
 {
     popUp(createStandardContextMenu(event->pos()), this, event->globalPos());
+}
+
+void TMemo::showEvent(QShowEvent* event)
+{
+    QTextEdit::showEvent(event);
+    if (view_ == View::Stale)
+        Application->Dispatch([this] { refreshView(); });
 }
 
 void TEdit::contextMenuEvent(QContextMenuEvent* event)
@@ -180,61 +235,6 @@ void TEdit::inputMethodEvent(QInputMethodEvent* event)
     narrowed.setCommitString(committed, event->replacementStart(), event->replacementLength());
     QLineEdit::inputMethodEvent(&narrowed);
     event->setAccepted(narrowed.isAccepted());
-}
-
-bool TMemo::roomFor(qsizetype added) const
-{
-    const QTextCursor selection = textCursor();
-    const qsizetype held = document()->characterCount() - 1; // less the final paragraph mark
-    return held - (selection.selectionEnd() - selection.selectionStart()) + added <= LongestUserText;
-}
-
-bool TMemo::canInsertFromMimeData(const QMimeData* source) const
-{
-    return source->hasText() && QTextEdit::canInsertFromMimeData(source);
-}
-
-void TMemo::insertFromMimeData(const QMimeData* source)
-{
-    // Plain text only, and only what fits: a paste past the limit is
-    // refused whole.
-    const QString text = source->text();
-    if (!roomFor(text.size())) {
-        QApplication::beep();
-        return;
-    }
-    insertPlainText(text);
-    ensureCursorVisible();
-}
-
-void TMemo::keyPressEvent(QKeyEvent* event)
-{
-    const QString typed = event->text();
-    if (!typed.isEmpty() && (typed[0].isPrint() || typed[0] == u'\r') && !roomFor(typed.size())) {
-        QApplication::beep();
-        event->accept();
-        return;
-    }
-    QTextEdit::keyPressEvent(event);
-}
-
-void TMemo::inputMethodEvent(QInputMethodEvent* event)
-{
-    if (!event->commitString().isEmpty() && !roomFor(event->commitString().size())) {
-        QApplication::beep();
-        QInputMethodEvent withoutCommit(event->preeditString(), event->attributes());
-        QTextEdit::inputMethodEvent(&withoutCommit);
-        event->accept();
-        return;
-    }
-    QTextEdit::inputMethodEvent(event);
-}
-
-void TMemo::showEvent(QShowEvent* event)
-{
-    QTextEdit::showEvent(event);
-    if (view_ == View::Stale)
-        Application->Dispatch([this] { refreshView(); });
 }
 
 namespace {
