@@ -74,6 +74,7 @@ private slots:
     void longReportShowsItsFormula();
     void answerIsAnnounced_data();
     void answerIsAnnounced();
+    void answerIsAnnouncedOnceTheBoxIsClosed();
     void reportIsOverwritten();
     void emptyInput();
     void errors_data();
@@ -306,6 +307,25 @@ void TestFactor::answerIsAnnounced()
     // The focus stays in the field, its text selected.
     QCOMPARE(f.form.focusWidget(), f.form.Edit1);
     QCOMPARE(f.form.Edit1->selectedText(), f.form.Edit1->text());
+}
+
+void TestFactor::answerIsAnnouncedOnceTheBoxIsClosed()
+{
+    // A report that cannot be saved still shows: its box is read first, and
+    // the answer is told once the box is closed, not while it is open.
+    FormFixture f;
+    QVERIFY(QDir().mkdir("12.txt"));
+    QStringList whileOpen;
+    f.form.Edit1->setText("12");
+    const QList<SeenBox> boxes = answerBoxes([&] { QTest::mouseClick(f.form.Button4, Qt::LeftButton); },
+                                             [&] {
+                                                 QApplication::processEvents();
+                                                 whileOpen = announced(f.form);
+                                             });
+    QApplication::processEvents();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(whileOpen, QStringList{});
+    QCOMPARE(announced(f.form), QStringList{"12 = 2 × 2 × 3"});
 }
 
 void TestFactor::reportIsOverwritten()
