@@ -1,7 +1,8 @@
 // The presses a user makes, on the real window offscreen: the first press in
 // an empty folder (both tables built, then the report), a later press on the
-// longest walk, and the two table operations alone; and their floor, one
-// durable save of the report. Then the worst the
+// longest walk, and the two table operations alone; and their floors: for a
+// later press one durable save of the report, for the first the same work
+// in plain C++. Then the worst the
 // window can be given: tables that are damaged, crafted or huge, the longest
 // input, a 100 MB paste into either field, the biggest paste the result list
 // takes; each must leave the window responsive within 1 s, and a press after
@@ -20,6 +21,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <vector>
+
 namespace {
 
 TForm1* form = nullptr;
@@ -31,21 +38,36 @@ void clearFolder()
         dir.remove(name);
 }
 
-// A click on "因数分解" and the repaint of what it shows.
-void press(const char* input)
+// The number in the field, shown, as a user types it.
+void type(const char* input)
 {
     form->Edit1->setText(QString::fromLatin1(input));
+    QApplication::processEvents();
+}
+
+// A click on "因数分解" and the repaint of what it shows (a function of its
+// own, for a profiler to single out).
+[[gnu::noinline]] void click()
+{
     form->Button4->click();
     QApplication::processEvents();
 }
 
+void press(const char* input)
+{
+    type(input);
+    click();
+}
+
+// The presses are timed from the click: the typing before it is not theirs.
 void ColdPress(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
         clearFolder();
+        type("2147483646");
         state.ResumeTiming();
-        press("2147483646");
+        click();
     }
 }
 
@@ -53,8 +75,12 @@ void WarmPress(benchmark::State& state)
 {
     clearFolder();
     press("2147483646");
-    for (auto _ : state)
-        press("2147483647");
+    for (auto _ : state) {
+        state.PauseTiming();
+        type("2147483647");
+        state.ResumeTiming();
+        click();
+    }
 }
 
 // The floor of a press: one durable save (write, fdatasync, rename, the
@@ -66,6 +92,59 @@ void DurableSave(benchmark::State& state)
     const AnsiString report = form->Memo2->Lines->Text();
     for (auto _ : state)
         SaveFileDurably("2147483647.txt", report);
+}
+
+// The floor of a first press: both tables built by the same method in plain
+// C++ (a sieve up to 1,000; every n up to 100,000 divided by its primes up
+// to √n rounded), their text in the same form, and the three durable saves
+// the press makes: the two tables and the report.
+void appendLine(std::string& text, int n)
+{
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    text.append(digits, end);
+    text += "\r\n";
+}
+
+void ColdFloor(benchmark::State& state)
+{
+    clearFolder();
+    press("2147483646");
+    const AnsiString report = form->Memo2->Lines->Text();
+    const AnsiString smallName = Sjis("素数.txt");
+    const AnsiString largeName = Sjis("素数.dll");
+    for (auto _ : state) {
+        state.PauseTiming();
+        clearFolder();
+        state.ResumeTiming();
+        std::array<bool, 1001> composite{};
+        std::vector<int> small;
+        std::string smallText;
+        for (int n = 2; n <= 1000; ++n) {
+            if (composite[std::size_t(n)])
+                continue;
+            small.push_back(n);
+            appendLine(smallText, n);
+            for (int m = 2 * n; m <= 1000; m += n)
+                composite[std::size_t(m)] = true;
+        }
+        SaveFileDurably(QByteArray::fromStdString(smallName), smallText);
+        std::string largeText = smallText;
+        for (int n = 1001; n <= 100000; ++n) {
+            const int bound = int(std::lround(std::sqrt(double(n))));
+            for (std::size_t i = 0; i + 1 < small.size(); ++i) {
+                if (n % small[i] == 0)
+                    break;
+                if (small[i + 1] > bound) {
+                    appendLine(largeText, n);
+                    break;
+                }
+            }
+        }
+        SaveFileDurably(QByteArray::fromStdString(largeName), largeText);
+        SaveFileDurably("2147483646.txt", report);
+        benchmark::DoNotOptimize(largeText.data());
+    }
 }
 
 void LargeTableBuild(benchmark::State& state)
@@ -193,6 +272,7 @@ void PressAfterTheBiggestPasteIntoTheResults(benchmark::State& state)
 }
 
 BENCHMARK(DurableSave)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ColdFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ColdPress)->Unit(benchmark::kMicrosecond);
 BENCHMARK(WarmPress)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LargeTableBuild)->Unit(benchmark::kMicrosecond);
