@@ -5,7 +5,12 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QProxyStyle>
+#include <QStyleOptionFrame>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QTextBlock>
 #include <QValidator>
 
@@ -258,9 +263,60 @@ private:
 
 } // namespace
 
+// The style strokes a field's rounded frame, antialiased, on each repaint,
+// and a field repaints all of itself whenever its text or selection
+// changes: that stroke was most of what a press cost to paint. The panel,
+// frame and all, is drawn once for each look it takes, over the window's
+// background, and copied from then on: every pixel comes out the same.
+class TEdit::PanelStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+        const QWidget* under = widget ? widget->parentWidget() : nullptr;
+        const QBrush background = under ? under->palette().brush(under->backgroundRole()) : QBrush();
+        // The copy is the drawing only over a plain background.
+        if (element != PE_PanelLineEdit || !frame || !under || !(under->isWindow() || under->autoFillBackground())
+            || background.style() != Qt::SolidPattern || !background.isOpaque()) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        const qreal ratio = painter->device()->devicePixelRatio();
+        const QString key = QStringLiteral("soinsu-field-%1-%2x%3-%4-%5-%6-%7")
+                                .arg(int(frame->state))
+                                .arg(frame->rect.width())
+                                .arg(frame->rect.height())
+                                .arg(frame->lineWidth)
+                                .arg(frame->palette.cacheKey())
+                                .arg(background.color().rgba())
+                                .arg(ratio);
+        QPixmap panel;
+        if (!QPixmapCache::find(key, &panel)) {
+            panel = QPixmap(frame->rect.size() * ratio);
+            panel.setDevicePixelRatio(ratio);
+            panel.fill(background.color());
+            QStyleOptionFrame atOrigin = *frame;
+            atOrigin.rect.moveTopLeft(QPoint(0, 0));
+            QPainter drawn(&panel);
+            QProxyStyle::drawPrimitive(element, &atOrigin, &drawn, widget);
+            drawn.end();
+            QPixmapCache::insert(key, panel);
+        }
+        painter->drawPixmap(frame->rect.topLeft(), panel);
+    }
+};
+
 TEdit::TEdit(QWidget* parent)
     : QLineEdit(parent)
 {
+    // The application's style, with the panel copied; it lives as long as
+    // the field.
+    auto* style = new PanelStyle(QStyleFactory::create(QApplication::style()->name()));
+    style->setParent(this);
+    setStyle(style);
     // The field's own limit alone would cut a paste; one character past it
     // tells the validator that the paste was too long, and it is undone. The
     // limit also keeps a huge paste cheap: the field keeps one undo step for

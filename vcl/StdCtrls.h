@@ -94,6 +94,7 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
+    class PanelStyle;
     QString filtered(QString text) const;
     // The clipboard's text, filtered, in place of the selection.
     void pasteFiltered();

@@ -5,6 +5,7 @@
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
+#include <QBackingStore>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFontInfo>
@@ -12,6 +13,10 @@
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
+
+#include <memory>
 
 namespace {
 
@@ -67,6 +72,8 @@ private slots:
     void narrowedPasteCanBeUndone();
     void resultListTakesBoundedText_data();
     void resultListTakesBoundedText();
+    void fieldLooksAsTheStyleDrawsIt_data();
+    void fieldLooksAsTheStyleDrawsIt();
     void hiddenWorkListStaysHiddenWithLines();
     void resultListEndsWithALineBreak();
     void userEditsReachTheLines();
@@ -325,6 +332,45 @@ void TestWindow::resultListTakesBoundedText()
         QTest::keyClick(form.Memo2, Qt::Key_7);
     }
     QCOMPARE(form.Memo2->toPlainText().size(), taken ? before.size() + added.size() : before.size());
+}
+
+// The window as painted so far, from its backing store.
+static QImage shownWindow(QWidget& window)
+{
+    const auto* image = dynamic_cast<QImage*>(window.backingStore()->paintDevice());
+    return image ? image->copy() : QImage();
+}
+
+// The field's panel is drawn once for each look and copied: the window
+// must show exactly what the style itself draws, in each look the field
+// takes after a press.
+void TestWindow::fieldLooksAsTheStyleDrawsIt_data()
+{
+    QTest::addColumn<QString>("look");
+    QTest::newRow("focused, its text selected") << QStringLiteral("focused");
+    QTest::newRow("after the focus has left it") << QStringLiteral("unfocused");
+    QTest::newRow("disabled") << QStringLiteral("disabled");
+}
+
+void TestWindow::fieldLooksAsTheStyleDrawsIt()
+{
+    QFETCH(QString, look);
+    const std::unique_ptr<QStyle> plain(QStyleFactory::create(QApplication::style()->name()));
+    FormFixture f;
+    f.press(QStringLiteral("2147483646"), true);
+    QVERIFY(f.form.Edit1->hasFocus());
+    if (look == QLatin1String("unfocused"))
+        f.form.Button2->setFocus();
+    else if (look == QLatin1String("disabled"))
+        f.form.Edit1->setEnabled(false);
+    QApplication::processEvents();
+    const QImage copied = shownWindow(f.form);
+    QVERIFY(!copied.isNull());
+    f.form.Edit1->setStyle(plain.get());
+    f.form.repaint();
+    const QImage drawn = shownWindow(f.form);
+    f.form.Edit1->setStyle(nullptr);
+    QCOMPARE(copied, drawn);
 }
 
 void TestWindow::hiddenWorkListStaysHiddenWithLines()
