@@ -278,13 +278,16 @@ public:
         const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
         const QWidget* under = widget ? widget->parentWidget() : nullptr;
         const QBrush background = under ? under->palette().brush(under->backgroundRole()) : QBrush();
-        // The copy is the drawing only over a plain background.
+        const qreal ratio = painter->device()->devicePixelRatio();
+        const QRectF onDevice = painter->deviceTransform().mapRect(QRectF(option->rect));
+        // The copy is the drawing only over a plain background, and where the
+        // field lies on whole pixels of the screen.
         if (element != PE_PanelLineEdit || !frame || !under || !(under->isWindow() || under->autoFillBackground())
-            || background.style() != Qt::SolidPattern || !background.isOpaque()) {
+            || background.style() != Qt::SolidPattern || !background.isOpaque()
+            || painter->deviceTransform().type() > QTransform::TxScale || QRectF(onDevice.toRect()) != onDevice) {
             QProxyStyle::drawPrimitive(element, option, painter, widget);
             return;
         }
-        const qreal ratio = painter->device()->devicePixelRatio();
         const QString key = QStringLiteral("soinsu-field-%1-%2x%3-%4-%5-%6-%7")
                                 .arg(int(frame->state))
                                 .arg(frame->rect.width())
@@ -295,7 +298,7 @@ public:
                                 .arg(ratio);
         QPixmap panel;
         if (!QPixmapCache::find(key, &panel)) {
-            panel = QPixmap(frame->rect.size() * ratio);
+            panel = QPixmap(onDevice.size().toSize());
             panel.setDevicePixelRatio(ratio);
             panel.fill(background.color());
             QStyleOptionFrame atOrigin = *frame;
