@@ -276,39 +276,59 @@ public:
                        const QWidget* widget) const override
     {
         const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
-        const QWidget* under = widget ? widget->parentWidget() : nullptr;
-        const QBrush background = under ? under->palette().brush(under->backgroundRole()) : QBrush();
-        const qreal ratio = painter->device()->devicePixelRatio();
-        const QRectF onDevice = painter->deviceTransform().mapRect(QRectF(option->rect));
-        // The copy is the drawing only over a plain background, and where the
-        // field lies on whole pixels of the screen.
-        if (element != PE_PanelLineEdit || !frame || !under || !(under->isWindow() || under->autoFillBackground())
-            || background.style() != Qt::SolidPattern || !background.isOpaque()
-            || painter->deviceTransform().type() > QTransform::TxScale || QRectF(onDevice.toRect()) != onDevice) {
+        if (element == PE_PanelLineEdit && frame && widget && copiesExactly(*frame, *painter, *widget))
+            drawCopy(*frame, *painter, *widget);
+        else
             QProxyStyle::drawPrimitive(element, option, painter, widget);
-            return;
-        }
+    }
+
+private:
+    // The window's background under the field: a copy drawn over it is the
+    // drawing only when it is plain.
+    static QColor plainBackground(const QWidget& field)
+    {
+        const QWidget* under = field.parentWidget();
+        if (!under || !(under->isWindow() || under->autoFillBackground()))
+            return {};
+        const QBrush brush = under->palette().brush(under->backgroundRole());
+        return brush.style() == Qt::SolidPattern && brush.isOpaque() ? brush.color() : QColor();
+    }
+
+    // Over a plain background, and where the field lies on whole pixels of
+    // the screen.
+    static bool copiesExactly(const QStyleOptionFrame& frame, const QPainter& painter, const QWidget& field)
+    {
+        const QTransform& toDevice = painter.deviceTransform();
+        const QRectF onDevice = toDevice.mapRect(QRectF(frame.rect));
+        return plainBackground(field).isValid() && toDevice.type() <= QTransform::TxScale
+               && QRectF(onDevice.toRect()) == onDevice;
+    }
+
+    void drawCopy(const QStyleOptionFrame& frame, QPainter& painter, const QWidget& field) const
+    {
+        const QColor background = plainBackground(field);
+        const qreal ratio = painter.device()->devicePixelRatio();
         const QString key = QStringLiteral("soinsu-field-%1-%2x%3-%4-%5-%6-%7")
-                                .arg(int(frame->state))
-                                .arg(frame->rect.width())
-                                .arg(frame->rect.height())
-                                .arg(frame->lineWidth)
-                                .arg(frame->palette.cacheKey())
-                                .arg(background.color().rgba())
+                                .arg(int(frame.state))
+                                .arg(frame.rect.width())
+                                .arg(frame.rect.height())
+                                .arg(frame.lineWidth)
+                                .arg(frame.palette.cacheKey())
+                                .arg(background.rgba())
                                 .arg(ratio);
         QPixmap panel;
         if (!QPixmapCache::find(key, &panel)) {
-            panel = QPixmap(onDevice.size().toSize());
+            panel = QPixmap(painter.deviceTransform().mapRect(QRectF(frame.rect)).size().toSize());
             panel.setDevicePixelRatio(ratio);
-            panel.fill(background.color());
-            QStyleOptionFrame atOrigin = *frame;
+            panel.fill(background);
+            QStyleOptionFrame atOrigin = frame;
             atOrigin.rect.moveTopLeft(QPoint(0, 0));
             QPainter drawn(&panel);
-            QProxyStyle::drawPrimitive(element, &atOrigin, &drawn, widget);
+            QProxyStyle::drawPrimitive(PE_PanelLineEdit, &atOrigin, &drawn, &field);
             drawn.end();
             QPixmapCache::insert(key, panel);
         }
-        painter->drawPixmap(frame->rect.topLeft(), panel);
+        painter.drawPixmap(frame.rect.topLeft(), panel);
     }
 };
 
