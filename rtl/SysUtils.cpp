@@ -1,39 +1,39 @@
 #include "SysUtils.h"
 
-#include <QString>
-#include <QStringDecoder>
-#include <QStringEncoder>
+#include "SjisTables.h"
 
+#include <QString>
+
+#include <algorithm>
 #include <cmath>
 #include <vector>
-
-namespace {
-
-// Windows code page 932, the platform's Shift-JIS.
-constexpr const char* kCodePage = "windows-31j";
-
-QStringEncoder& encoder()
-{
-    static QStringEncoder e(kCodePage, QStringConverter::Flag::Stateless);
-    return e;
-}
-
-QStringDecoder& decoder()
-{
-    static QStringDecoder d(kCodePage, QStringConverter::Flag::Stateless);
-    return d;
-}
-
-} // namespace
 
 AnsiString Sjis(std::string_view utf8)
 {
     return FromUnicode(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
 }
 
+// Windows code page 932, the platform's Shift-JIS, from its tables.
 QString ToUnicode(std::string_view sjis)
 {
-    return decoder().decode(QByteArrayView(sjis.data(), qsizetype(sjis.size())));
+    QString text(qsizetype(sjis.size()), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (std::size_t i = 0; i < sjis.size(); ++i) {
+        const char c = sjis[i];
+        if (!sjis::IsLead(c)) {
+            *out++ = QChar(sjis::kSingle[std::uint8_t(c)]);
+        } else if (i + 1 < sjis.size()) {
+            const char16_t both = sjis::kPair[sjis::LeadIndex(c)][std::uint8_t(sjis[i + 1])];
+            if (both == sjis::kNotATrail) {
+                *out++ = QChar(sjis::kLeadAlone);
+            } else {
+                *out++ = QChar(both);
+                ++i;
+            }
+        } // a lead byte at the end is dropped
+    }
+    text.truncate(out - text.constData());
+    return text;
 }
 
 AnsiString FromUnicode(const QString& text)
@@ -46,16 +46,20 @@ AnsiString FromUnicode(const QString& text)
             out += char(c.unicode());
             continue;
         }
-        // One character at a time: the converter marks a character it cannot
-        // hold with the unassigned pair FC FC, and drops some invisible ones
-        // (a zero-width space, a byte-order mark) without a trace.
-        const qsizetype length = c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
-        const QByteArray encoded = encoder().encode(QStringView(text).mid(i, length));
-        i += length - 1;
-        if (encoded.isEmpty() || encoded == "\xFC\xFC")
+        char32_t codePoint = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            codePoint = QChar::surrogateToUcs4(c, text[++i]);
+        // What Shift-JIS cannot hold, a lone surrogate and invisible
+        // characters (a zero-width space, a byte-order mark) included.
+        const sjis::Encoded* end = sjis::kEncoded + sjis::kEncodedCount;
+        const sjis::Encoded* found = std::lower_bound(
+            sjis::kEncoded, end, codePoint, [](const sjis::Encoded& e, char32_t cp) { return e.codePoint < cp; });
+        if (found == end || found->codePoint != codePoint)
             out += '?';
+        else if (found->bytes < 0x100)
+            out += char(found->bytes);
         else
-            out.append(encoded.constData(), size_t(encoded.size()));
+            out += {char(found->bytes >> 8), char(found->bytes & 0xFF)};
     }
     return out;
 }

@@ -5,7 +5,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -51,6 +54,15 @@ int onFullDisk(bool killed, const std::function<int()>& work)
     return status;
 }
 
+// One code point as text (QString::fromUcs4 would drop a byte-order mark).
+QString character(char32_t c)
+{
+    if (!QChar::requiresSurrogates(c))
+        return QString(QChar(char16_t(c)));
+    const QChar units[] = {QChar(QChar::highSurrogate(c)), QChar(QChar::lowSurrogate(c))};
+    return QString(units, 2);
+}
+
 std::string_view view(const QByteArray& bytes)
 {
     return {bytes.constData(), size_t(bytes.size())};
@@ -84,6 +96,7 @@ private slots:
     void limitedLoadTakesOnlyRegularFiles();
     void fileExistsOnlyForFiles();
     void shiftJisAtTheEdges_data();
+    void shiftJisIsTheHostConverters();
     void shiftJisAtTheEdges();
     void arithmeticErrors();
     void killedSaveLeavesTheOldFile();
@@ -446,6 +459,52 @@ void TestLists::shiftJisAtTheEdges()
     QCOMPARE(QByteArray::fromStdString(FromUnicode(typed)), bytes);
     if (!bytes.contains('?'))
         QCOMPARE(ToUnicode(view(bytes)), typed);
+}
+
+// The program's own tables convert as the host's converter for code page
+// 932 does: every code point written (what it cannot hold as "?"), every
+// byte and pair of bytes read, and texts of random bytes.
+void TestLists::shiftJisIsTheHostConverters()
+{
+    QStringEncoder encoder("windows-31j", QStringConverter::Flag::Stateless);
+    QVERIFY(encoder.isValid());
+    for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
+        const QString typed = character(c);
+        QByteArray expected = encoder.encode(typed);
+        if (expected.isEmpty() || expected == "\xFC\xFC")
+            expected = "?";
+        const QByteArray written = QByteArray::fromStdString(FromUnicode(typed));
+        if (written != expected)
+            QFAIL(qPrintable(QStringLiteral("U+%1: %2, not %3")
+                                 .arg(uint(c), 4, 16, QChar(u'0'))
+                                 .arg(QString::fromLatin1(written.toHex()), QString::fromLatin1(expected.toHex()))));
+    }
+
+    QStringDecoder decoder("windows-31j", QStringConverter::Flag::Stateless);
+    const auto same = [&](const QByteArray& bytes) {
+        const QString expected = decoder.decode(bytes);
+        if (ToUnicode(view(bytes)) == expected)
+            return true;
+        qWarning("%s reads as %s, not %s", bytes.toHex(' ').constData(),
+                 ToUnicode(view(bytes)).toUtf8().toHex(' ').constData(), expected.toUtf8().toHex(' ').constData());
+        return false;
+    };
+    for (int first = 0; first < 256; ++first) {
+        QVERIFY(same(QByteArray(1, char(first))));
+        for (int second = 0; second < 256; ++second) {
+            const char both[] = {char(first), char(second)};
+            QVERIFY(same(QByteArray(both, 2)));
+        }
+    }
+    QRandomGenerator random(932);
+    for (int i = 0; i < 100000; ++i) {
+        QByteArray bytes(1 + random.bounded(8), Qt::Uninitialized);
+        for (char& b : bytes)
+            b = char(random.bounded(256));
+        QVERIFY(same(bytes));
+    }
 }
 
 void TestLists::killedSaveLeavesTheOldFile()
