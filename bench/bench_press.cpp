@@ -51,6 +51,7 @@ void type(const char* input)
 {
     form->Button4->click();
     QApplication::processEvents();
+    benchmark::ClobberMemory(); // not a tail call: a profiler sees the repaint inside it
 }
 
 void press(const char* input)

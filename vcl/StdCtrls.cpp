@@ -34,15 +34,21 @@ void TMemo::showText(const QString& text)
     // Every line the same height, whatever Japanese font is installed:
     // Noto Sans CJK's natural line is half as tall again as IPA's, and would
     // show 7 lines where the layout has room for 11. Lines the user starts
-    // take the format of the line they start from.
+    // take the format of the line they start from. The text is replaced in
+    // one edit: clearing the document instead rebuilds its frame and
+    // formats, a third of what a refresh costs.
     QTextDocument* shown = document();
     shown->setUndoRedoEnabled(false);
-    shown->clear();
     QTextBlockFormat pitch;
     pitch.setLineHeight(LinePitch, QTextBlockFormat::FixedHeight);
     QTextCursor cursor(shown);
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
     cursor.setBlockFormat(pitch);
+    cursor.setCharFormat(QTextCharFormat());
     cursor.insertText(text);
+    cursor.endEditBlock();
     shown->setUndoRedoEnabled(true);
     shown->setModified(false);
 }
@@ -308,14 +314,9 @@ private:
     {
         const QColor background = plainBackground(field);
         const qreal ratio = painter.device()->devicePixelRatio();
-        const QString key = QStringLiteral("soinsu-field-%1-%2x%3-%4-%5-%6-%7")
-                                .arg(int(frame.state))
-                                .arg(frame.rect.width())
-                                .arg(frame.rect.height())
-                                .arg(frame.lineWidth)
-                                .arg(frame.palette.cacheKey())
-                                .arg(background.rgba())
-                                .arg(ratio);
+        const QString key = QString::asprintf("soinsu-field-%d-%dx%d-%d-%lld-%x-%g", int(frame.state),
+                                              frame.rect.width(), frame.rect.height(), frame.lineWidth,
+                                              frame.palette.cacheKey(), background.rgba(), ratio);
         QPixmap panel;
         if (!QPixmapCache::find(key, &panel)) {
             panel = QPixmap(painter.deviceTransform().mapRect(QRectF(frame.rect)).size().toSize());
