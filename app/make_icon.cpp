@@ -1,6 +1,6 @@
 // Run at build time: writes the window's icon, a square PNG, as the pixels
-// Qt paints with, so that the program shows it without decoding a PNG at
-// start-up (which took longer than the rest of the start-up together).
+// Qt paints with, so that the program shows it without decoding a PNG as it
+// starts (some 5 ms, most of what it took over a bare window to come up).
 //   make_icon INPUT.png OUTPUT.cpp
 #include <QImage>
 
