@@ -112,6 +112,10 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: make_sjis_tables OUTPUT.cpp\n");
         return 2;
     }
+    if (!QStringDecoder(kCodePage).isValid() || !QStringEncoder(kCodePage).isValid()) {
+        std::fprintf(stderr, "make_sjis_tables: this Qt has no converter for %s (it needs ICU)\n", kCodePage);
+        return 1;
+    }
     Tables t;
     if (!readDecoding(t))
         return 1;
