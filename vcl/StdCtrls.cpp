@@ -1,5 +1,6 @@
 #include "StdCtrls.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -333,9 +334,149 @@ private:
     }
 };
 
+// What a screen reader reads of the field: Qt's own, but for the text's
+// attributes. Qt tells every run of them as empty, and Orca, which cuts a
+// line into runs to choose a voice for each, then read the field as its
+// first character alone ("1 selected" for 12): here the whole text is one
+// run. The field has no attributes, and shows its text as typed.
+class TEdit::Accessible : public QAccessibleWidget,
+                          public QAccessibleTextInterface,
+                          public QAccessibleEditableTextInterface {
+public:
+    explicit Accessible(TEdit* field)
+        : QAccessibleWidget(field, QAccessible::EditableText)
+    {
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = field()->isReadOnly();
+        state.editable = !field()->isReadOnly();
+        state.selectableText = true;
+        return state;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Value ? field()->text() : QAccessibleWidget::text(t);
+    }
+
+    void setText(QAccessible::Text t, const QString& text) override
+    {
+        if (t != QAccessible::Value) {
+            QAccessibleWidget::setText(t, text);
+            return;
+        }
+        // As the field takes text from anywhere: through its validator.
+        QString taken = text;
+        int at = 0;
+        if (field()->validator()->validate(taken, at) == QValidator::Acceptable)
+            field()->setText(taken);
+    }
+
+    // QAccessibleTextInterface
+    QString attributes(int, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+    int characterCount() const override { return int(field()->text().size()); }
+    QString text(int startOffset, int endOffset) const override
+    {
+        return startOffset > endOffset ? QString() : field()->text().mid(startOffset, endOffset - startOffset);
+    }
+    int cursorPosition() const override { return field()->cursorPosition(); }
+    void setCursorPosition(int position) override { field()->setCursorPosition(position); }
+    int selectionCount() const override { return field()->hasSelectedText() ? 1 : 0; }
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        if (selectionIndex == 0 && field()->hasSelectedText()) {
+            *startOffset = field()->selectionStart();
+            *endOffset = field()->selectionEnd();
+        }
+    }
+    void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override
+    {
+        if (selectionIndex == 0)
+            field()->setSelection(startOffset, endOffset - startOffset);
+    }
+    void removeSelection(int selectionIndex) override
+    {
+        if (selectionIndex == 0)
+            field()->deselect();
+    }
+    QRect characterRect(int offset) const override
+    {
+        const QString character = text(offset, offset + 1);
+        if (character.isEmpty())
+            return {};
+        // From where the field shows its cursor, which takes its margins
+        // and scrolling into account.
+        const QFontMetrics metrics(field()->font());
+        const QString shown = field()->text();
+        const int x = field()->cursorRect().center().x()
+                      + metrics.horizontalAdvance(shown.left(offset))
+                      - metrics.horizontalAdvance(shown.left(field()->cursorPosition()));
+        const QRect rect(x, field()->cursorRect().top(), metrics.horizontalAdvance(character),
+                         field()->cursorRect().height());
+        return rect.translated(field()->mapToGlobal(QPoint(0, 0)));
+    }
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        return field()->cursorPositionAt(field()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int startIndex, int endIndex) override
+    {
+        field()->setCursorPosition(endIndex);
+        field()->setCursorPosition(startIndex);
+    }
+
+    // QAccessibleEditableTextInterface: edits as the user's, undoable.
+    void deleteText(int startOffset, int endOffset) override
+    {
+        field()->setSelection(startOffset, endOffset - startOffset);
+        field()->del();
+    }
+    void insertText(int offset, const QString& text) override
+    {
+        field()->setCursorPosition(offset);
+        field()->insert(text);
+    }
+    void replaceText(int startOffset, int endOffset, const QString& text) override
+    {
+        field()->setSelection(startOffset, endOffset - startOffset);
+        field()->insert(text);
+    }
+
+private:
+    TEdit* field() const { return static_cast<TEdit*>(widget()); }
+};
+
 TEdit::TEdit(QWidget* parent)
     : QLineEdit(parent)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory([](const QString&, QObject* object) -> QAccessibleInterface* {
+            if (auto* field = qobject_cast<TEdit*>(object))
+                return new Accessible(field);
+            return nullptr;
+        });
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     // The application's style, with the panel copied; it lives as long as
     // the field.
     auto* style = new PanelStyle(QStyleFactory::create(QApplication::style()->name()));

@@ -95,6 +95,7 @@ protected:
 
 private:
     class PanelStyle;
+    class Accessible;
     QString filtered(QString text) const;
     // The clipboard's text, filtered, in place of the selection.
     void pasteFiltered();

@@ -3,7 +3,8 @@
 # every utterance logged) as an ordinary user in a D-Bus session with the
 # window, started before the program as on a desktop. Checked in Orca's log:
 # the window's and the field's names at start, the product formula after
-# Space on 因数分解 and after Enter in the field, the first line of the
+# Space on 因数分解 and after Enter in the field, the field's whole number
+# read as selected when the focus comes back to it, the first line of the
 # ladder on Shift+Tab into the result list and the next on Down, and an
 # error box's text. Run under x_session.sh.
 # usage: spoken.sh PROJECT1
@@ -61,8 +62,11 @@ xdotool type --delay 50 12
 xdotool key Tab
 mark="$(heard "因数分解" "$mark")"
 xdotool key space
+pressed="$mark"
 mark="$(heard "12 = 2 × 2 × 3" "$mark")"
 check "Space on 因数分解: the formula is spoken"
+heard "12 selected" "$pressed" >/dev/null
+check "back in the field, its number is read whole, selected"
 xdotool type --delay 50 2147483646
 xdotool key Return
 mark="$(heard "2147483646 = 2 × 3 × 3 × 7 × 11 × 31 × 151 × 331" "$mark")"

@@ -89,6 +89,7 @@ private slots:
     void qtTextsAreJapanese();
     void boxesAndMenusKeepTheWindowFont();
     void accessibleToScreenReaders();
+    void fieldReadsAsOneRunOfText();
 
 private:
     ApplicationFixture app_;
@@ -643,6 +644,42 @@ void TestWindow::accessibleToScreenReaders()
     QVERIFY(results && results->textInterface());
     QAccessibleTextInterface* text = results->textInterface();
     QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("2 ) 12\n12 = 2 × 6\n"));
+}
+
+// A screen reader reads the field's text in runs of its attributes (Orca
+// chooses a voice for each): the whole text is one run, so the number is
+// read whole, not as its first digit. What it types goes through the field
+// as typing does: full-width digits narrowed, too long refused.
+void TestWindow::fieldReadsAsOneRunOfText()
+{
+    TForm1 form;
+    QVERIFY(showAndWait(form));
+    form.Edit1->setText(QStringLiteral("2147483646"));
+    form.Edit1->selectAll();
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(form.Edit1);
+    QVERIFY(field && field->textInterface() && field->editableTextInterface());
+    QAccessibleTextInterface* text = field->textInterface();
+
+    for (int offset : {0, 5, 9}) {
+        int start = -1;
+        int end = -1;
+        text->attributes(offset, &start, &end);
+        QCOMPARE(start, 0);
+        QCOMPARE(end, 10);
+    }
+    QCOMPARE(text->selectionCount(), 1);
+    int start = -1;
+    int end = -1;
+    text->selection(0, &start, &end);
+    QCOMPARE(text->text(start, end), QStringLiteral("2147483646"));
+    QCOMPARE(field->text(QAccessible::Value), QStringLiteral("2147483646"));
+
+    field->editableTextInterface()->replaceText(0, 10, QStringLiteral("１２"));
+    QCOMPARE(form.Edit1->text(), QStringLiteral("12"));
+    field->setText(QAccessible::Value, QString(TEdit::LongestText + 1, u'1'));
+    QCOMPARE(form.Edit1->text(), QStringLiteral("12"));
+    field->setText(QAccessible::Value, QStringLiteral("３"));
+    QCOMPARE(form.Edit1->text(), QStringLiteral("3"));
 }
 
 QTEST_MAIN(TestWindow)
