@@ -334,11 +334,12 @@ private:
     }
 };
 
-// What a screen reader reads of the field: Qt's own, but for the text's
-// attributes. Qt tells every run of them as empty, and Orca, which cuts a
-// line into runs to choose a voice for each, then read the field as its
-// first character alone ("1 selected" for 12): here the whole text is one
-// run. The field has no attributes, and shows its text as typed.
+// What a screen reader reads of the field, as Qt tells it of any line edit
+// but for the text's attributes. Qt tells every run of them as empty, and
+// Orca, which cuts a line into runs to choose a voice for each, then read
+// the field as its first character alone ("1 selected" for 12): here the
+// whole text is one run. The field has no attributes, and shows its text
+// as typed.
 class TEdit::Accessible : public QAccessibleWidget,
                           public QAccessibleTextInterface,
                           public QAccessibleEditableTextInterface {
