@@ -25,15 +25,7 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
         hide();
-        static const bool factoryInstalled = [] {
-            QAccessible::installFactory([](const QString&, QObject* object) -> QAccessibleInterface* {
-                if (auto* notice = dynamic_cast<TNotice*>(object))
-                    return new Accessible(notice);
-                return nullptr;
-            });
-            return true;
-        }();
-        Q_UNUSED(factoryInstalled);
+        UseAccessibleInterface<TNotice, Accessible>();
     }
 
     void Tell(const QString& text)

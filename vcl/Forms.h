@@ -4,6 +4,7 @@
 
 #include "SysUtils.h"
 
+#include <QAccessible>
 #include <QWidget>
 
 #include <functional>
@@ -11,6 +12,22 @@
 #include <vector>
 
 using TObject = QObject;
+
+// Gives every widget of class W the accessible interface Interface (made
+// from the W*) in place of Qt's; a call after the first changes nothing.
+template <class W, class Interface>
+void UseAccessibleInterface()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory([](const QString&, QObject* object) -> QAccessibleInterface* {
+            if (auto* widget = dynamic_cast<W*>(object))
+                return new Interface(widget);
+            return nullptr;
+        });
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 class TNotice;

@@ -283,17 +283,24 @@ public:
                        const QWidget* widget) const override
     {
         const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
-        if (element == PE_PanelLineEdit && frame && widget && copiesExactly(*frame, *painter, *widget))
-            drawCopy(*frame, *painter, *widget);
+        const QColor background =
+            element == PE_PanelLineEdit && frame && widget ? copyBackground(*frame, *painter, *widget) : QColor();
+        if (background.isValid())
+            drawCopy(*frame, *painter, *widget, background);
         else
             QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
 
 private:
-    // The window's background under the field: a copy drawn over it is the
-    // drawing only when it is plain.
-    static QColor plainBackground(const QWidget& field)
+    // The window's background under the field, when a copy drawn over it is
+    // exactly the drawing: the background is plain, and the field lies on
+    // whole pixels of the screen. Otherwise none (invalid).
+    static QColor copyBackground(const QStyleOptionFrame& frame, const QPainter& painter, const QWidget& field)
     {
+        const QTransform& toDevice = painter.deviceTransform();
+        const QRectF onDevice = toDevice.mapRect(QRectF(frame.rect));
+        if (toDevice.type() > QTransform::TxScale || QRectF(onDevice.toRect()) != onDevice)
+            return {};
         const QWidget* under = field.parentWidget();
         if (!under || !(under->isWindow() || under->autoFillBackground()))
             return {};
@@ -301,19 +308,9 @@ private:
         return brush.style() == Qt::SolidPattern && brush.isOpaque() ? brush.color() : QColor();
     }
 
-    // Over a plain background, and where the field lies on whole pixels of
-    // the screen.
-    static bool copiesExactly(const QStyleOptionFrame& frame, const QPainter& painter, const QWidget& field)
+    void drawCopy(const QStyleOptionFrame& frame, QPainter& painter, const QWidget& field,
+                  const QColor& background) const
     {
-        const QTransform& toDevice = painter.deviceTransform();
-        const QRectF onDevice = toDevice.mapRect(QRectF(frame.rect));
-        return plainBackground(field).isValid() && toDevice.type() <= QTransform::TxScale
-               && QRectF(onDevice.toRect()) == onDevice;
-    }
-
-    void drawCopy(const QStyleOptionFrame& frame, QPainter& painter, const QWidget& field) const
-    {
-        const QColor background = plainBackground(field);
         const qreal ratio = painter.device()->devicePixelRatio();
         const QString key = QString::asprintf("soinsu-field-%d-%dx%d-%d-%lld-%x-%g", int(frame.state),
                                               frame.rect.width(), frame.rect.height(), frame.lineWidth,
@@ -426,13 +423,12 @@ public:
             return {};
         // From where the field shows its cursor, which takes its margins
         // and scrolling into account.
+        const QRect cursor = field()->cursorRect();
         const QFontMetrics metrics(field()->font());
         const QString shown = field()->text();
-        const int x = field()->cursorRect().center().x()
-                      + metrics.horizontalAdvance(shown.left(offset))
+        const int x = cursor.center().x() + metrics.horizontalAdvance(shown.left(offset))
                       - metrics.horizontalAdvance(shown.left(field()->cursorPosition()));
-        const QRect rect(x, field()->cursorRect().top(), metrics.horizontalAdvance(character),
-                         field()->cursorRect().height());
+        const QRect rect(x, cursor.top(), metrics.horizontalAdvance(character), cursor.height());
         return rect.translated(field()->mapToGlobal(QPoint(0, 0)));
     }
     int offsetAtPoint(const QPoint& point) const override
@@ -469,15 +465,7 @@ private:
 TEdit::TEdit(QWidget* parent)
     : QLineEdit(parent)
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory([](const QString&, QObject* object) -> QAccessibleInterface* {
-            if (auto* field = qobject_cast<TEdit*>(object))
-                return new Accessible(field);
-            return nullptr;
-        });
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    UseAccessibleInterface<TEdit, Accessible>();
     // The application's style, with the panel copied; it lives as long as
     // the field.
     auto* style = new PanelStyle(QStyleFactory::create(QApplication::style()->name()));
