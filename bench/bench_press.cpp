@@ -1,8 +1,8 @@
 // The presses a user makes, on the real window offscreen: the first press in
 // an empty folder (both tables built, then the report), a later press on the
-// longest walk, and the two table operations alone; and their floors: for a
-// later press one durable save of the report, for the first the same work
-// in plain C++. Then the worst the
+// longest walk (back to back, and at a user's pace), and the two table
+// operations alone; and their floors: for a later press one durable save of
+// the report, for the first the same work in plain C++. Then the worst the
 // window can be given: tables that are damaged, crafted or huge, the longest
 // input, a 100 MB paste into either field, the biggest paste the result list
 // takes; each must leave the window responsive within 1 s, and a press after
@@ -23,8 +23,10 @@
 
 #include <array>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -93,6 +95,38 @@ void DurableSave(benchmark::State& state)
     const AnsiString report = form->Memo2->Lines->Text();
     for (auto _ : state)
         SaveFileDurably("2147483647.txt", report);
+}
+
+// The same press and save at a user's pace: each after the same idle, as a
+// press follows the typing. After idle the disk is slower to confirm, and
+// the processor's caches have gone cold for the press's own work as well.
+constexpr auto kUserPace = std::chrono::milliseconds(20);
+
+void WarmPressAfterIdle(benchmark::State& state)
+{
+    clearFolder();
+    press("2147483646");
+    for (auto _ : state) {
+        state.PauseTiming();
+        type("2147483647");
+        std::this_thread::sleep_for(kUserPace);
+        state.ResumeTiming();
+        click();
+    }
+}
+
+void DurableSaveAfterIdle(benchmark::State& state)
+{
+    clearFolder();
+    press("2147483647");
+    const AnsiString report = form->Memo2->Lines->Text();
+    for (auto _ : state) {
+        state.PauseTiming();
+        type("2147483647");
+        std::this_thread::sleep_for(kUserPace);
+        state.ResumeTiming();
+        SaveFileDurably("2147483647.txt", report);
+    }
 }
 
 // The floor of a first press: both tables built by the same method in plain
@@ -276,6 +310,8 @@ BENCHMARK(DurableSave)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ColdFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ColdPress)->Unit(benchmark::kMicrosecond);
 BENCHMARK(WarmPress)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DurableSaveAfterIdle)->Unit(benchmark::kMicrosecond)->Iterations(40);
+BENCHMARK(WarmPressAfterIdle)->Unit(benchmark::kMicrosecond)->Iterations(40);
 BENCHMARK(LargeTableBuild)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LoadLargeTable)->Unit(benchmark::kMicrosecond);
 BENCHMARK(HostileTable)
