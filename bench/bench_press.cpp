@@ -74,57 +74,55 @@ void ColdPress(benchmark::State& state)
     }
 }
 
-void WarmPress(benchmark::State& state)
+// A user's pace: each press, and each save measured against it, comes after
+// the same idle, as a press follows the typing. After idle the disk is
+// slower to confirm, and the processor's caches have gone cold for the
+// press's own work as well.
+constexpr auto kUserPace = std::chrono::milliseconds(20);
+
+// The longest walk typed, then idle, neither timed.
+void typeLongestWalk(benchmark::State& state, std::chrono::milliseconds idle)
+{
+    state.PauseTiming();
+    type("2147483647");
+    std::this_thread::sleep_for(idle);
+    state.ResumeTiming();
+}
+
+void laterPresses(benchmark::State& state, std::chrono::milliseconds idle)
 {
     clearFolder();
     press("2147483646");
     for (auto _ : state) {
-        state.PauseTiming();
-        type("2147483647");
-        state.ResumeTiming();
+        typeLongestWalk(state, idle);
         click();
     }
 }
 
+void WarmPress(benchmark::State& state) { laterPresses(state, {}); }
+void WarmPressAfterIdle(benchmark::State& state) { laterPresses(state, kUserPace); }
+
 // The floor of a press: one durable save (write, fdatasync, rename, the
 // folder's fsync) of the report a warm press writes, in the same folder.
-void DurableSave(benchmark::State& state)
+AnsiString longestWalkReport()
 {
     clearFolder();
     press("2147483647");
-    const AnsiString report = form->Memo2->Lines->Text();
+    return form->Memo2->Lines->Text();
+}
+
+void DurableSave(benchmark::State& state)
+{
+    const AnsiString report = longestWalkReport();
     for (auto _ : state)
         SaveFileDurably("2147483647.txt", report);
 }
 
-// The same press and save at a user's pace: each after the same idle, as a
-// press follows the typing. After idle the disk is slower to confirm, and
-// the processor's caches have gone cold for the press's own work as well.
-constexpr auto kUserPace = std::chrono::milliseconds(20);
-
-void WarmPressAfterIdle(benchmark::State& state)
-{
-    clearFolder();
-    press("2147483646");
-    for (auto _ : state) {
-        state.PauseTiming();
-        type("2147483647");
-        std::this_thread::sleep_for(kUserPace);
-        state.ResumeTiming();
-        click();
-    }
-}
-
 void DurableSaveAfterIdle(benchmark::State& state)
 {
-    clearFolder();
-    press("2147483647");
-    const AnsiString report = form->Memo2->Lines->Text();
+    const AnsiString report = longestWalkReport();
     for (auto _ : state) {
-        state.PauseTiming();
-        type("2147483647");
-        std::this_thread::sleep_for(kUserPace);
-        state.ResumeTiming();
+        typeLongestWalk(state, kUserPace);
         SaveFileDurably("2147483647.txt", report);
     }
 }
