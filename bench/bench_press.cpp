@@ -102,8 +102,7 @@ void laterPresses(benchmark::State& state, std::chrono::milliseconds idle)
 void WarmPress(benchmark::State& state) { laterPresses(state, {}); }
 void WarmPressAfterIdle(benchmark::State& state) { laterPresses(state, kUserPace); }
 
-// The floor of a press: one durable save (write, fdatasync, rename, the
-// folder's fsync) of the report a warm press writes, in the same folder.
+// The report of the longest walk, saved once by a press.
 AnsiString longestWalkReport()
 {
     clearFolder();
@@ -111,6 +110,8 @@ AnsiString longestWalkReport()
     return form->Memo2->Lines->Text();
 }
 
+// The floor of a press: one durable save (write, fdatasync, rename, the
+// folder's fsync) of the report a warm press writes, in the same folder.
 void DurableSave(benchmark::State& state)
 {
     const AnsiString report = longestWalkReport();
