@@ -145,8 +145,9 @@ void ColdFloor(benchmark::State& state)
     clearFolder();
     press("2147483646");
     const AnsiString report = form->Memo2->Lines->Text();
-    const AnsiString smallName = Sjis("素数.txt");
-    const AnsiString largeName = Sjis("素数.dll");
+    // The names the press saves the tables under, as they are on the disk.
+    const QByteArray smallName = QFile::encodeName(QStringLiteral("素数.txt"));
+    const QByteArray largeName = QFile::encodeName(QStringLiteral("素数.dll"));
     for (auto _ : state) {
         state.PauseTiming();
         clearFolder();
@@ -162,7 +163,7 @@ void ColdFloor(benchmark::State& state)
             for (int m = 2 * n; m <= 1000; m += n)
                 composite[std::size_t(m)] = true;
         }
-        SaveFileDurably(QByteArray::fromStdString(smallName), smallText);
+        SaveFileDurably(smallName, smallText);
         std::string largeText = smallText;
         for (int n = 1001; n <= 100000; ++n) {
             const int bound = int(std::lround(std::sqrt(double(n))));
@@ -175,7 +176,7 @@ void ColdFloor(benchmark::State& state)
                 }
             }
         }
-        SaveFileDurably(QByteArray::fromStdString(largeName), largeText);
+        SaveFileDurably(largeName, largeText);
         SaveFileDurably("2147483646.txt", report);
         benchmark::DoNotOptimize(largeText.data());
     }
