@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 AnsiString Sjis(std::string_view utf8)
@@ -98,41 +97,12 @@ AnsiString Format(std::string_view message, std::string_view arg)
     return out;
 }
 
-double Sqrt(double x)
+void RaiseInvalidOp()
 {
-    if (x < 0 || std::isnan(x))
-        throw EInvalidOp(Sjis("不正な浮動小数点数演算命令"));
-    return std::sqrt(x);
+    throw EInvalidOp(Sjis("不正な浮動小数点数演算命令"));
 }
 
-int Trunc(double x)
+void RaiseDivByZero()
 {
-    return static_cast<int>(std::trunc(x));
-}
-
-int Round(double x)
-{
-    return static_cast<int>(std::nearbyint(x));
-}
-
-namespace {
-
-void checkDivisor(int b)
-{
-    if (b == 0)
-        throw EDivByZero(Sjis("ゼロによる除算"));
-}
-
-} // namespace
-
-int IntDiv(int a, int b)
-{
-    checkDivisor(b);
-    return a / b;
-}
-
-int IntMod(int a, int b)
-{
-    checkDivisor(b);
-    return a % b;
+    throw EDivByZero(Sjis("ゼロによる除算"));
 }

@@ -3,6 +3,7 @@
 // that raises the platform's errors.
 #pragma once
 
+#include <cmath>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -45,13 +46,44 @@ class EInvalidOp : public Exception { using Exception::Exception; };
 class EDivByZero : public Exception { using Exception::Exception; };
 class EOutOfMemory : public Exception { using Exception::Exception; };
 
-// Floating-point square root; a negative argument raises EInvalidOp
-// "不正な浮動小数点数演算命令".
-double Sqrt(double x);
+// Raise EInvalidOp "不正な浮動小数点数演算命令" and EDivByZero "ゼロによる除算".
+[[noreturn]] void RaiseInvalidOp();
+[[noreturn]] void RaiseDivByZero();
+
+// The arithmetic is inline: the table build and the walk do little else,
+// hundreds of thousands of times.
+
+// Floating-point square root; a negative argument raises EInvalidOp.
+inline double Sqrt(double x)
+{
+    if (x < 0 || std::isnan(x))
+        RaiseInvalidOp();
+    return std::sqrt(x);
+}
+
 // Toward zero, and to nearest (ties to even), as the platform converts reals.
-int Trunc(double x);
-int Round(double x);
-// Integer division and remainder; a zero divisor raises EDivByZero "ゼロによる除算".
+inline int Trunc(double x)
+{
+    return static_cast<int>(std::trunc(x));
+}
+
+inline int Round(double x)
+{
+    return static_cast<int>(std::nearbyint(x));
+}
+
+// Integer division and remainder; a zero divisor raises EDivByZero.
 // The program divides only by the primes of its tables, never by -1.
-int IntDiv(int a, int b);
-int IntMod(int a, int b);
+inline int IntDiv(int a, int b)
+{
+    if (b == 0)
+        RaiseDivByZero();
+    return a / b;
+}
+
+inline int IntMod(int a, int b)
+{
+    if (b == 0)
+        RaiseDivByZero();
+    return a % b;
+}
