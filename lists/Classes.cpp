@@ -112,39 +112,56 @@ void TStrings::Changed() const
         OnChange();
 }
 
+TStrings::Lines& TStrings::changing()
+{
+    if (lines_.use_count() > 1)
+        lines_ = std::make_shared<Lines>(*lines_);
+    return *lines_;
+}
+
+TStrings::Lines& TStrings::replacing()
+{
+    if (lines_.use_count() > 1)
+        lines_ = std::make_shared<Lines>();
+    return *lines_;
+}
+
 void TStrings::Clear()
 {
-    text_.clear();
-    ends_.clear();
+    Lines& lines = replacing();
+    lines.text.clear();
+    lines.ends.clear();
     Changed();
 }
 
 void TStrings::Add(std::string_view s)
 {
-    text_.append(s);
-    ends_.push_back(text_.size());
-    text_.append(kLineBreak);
+    Lines& lines = changing();
+    lines.text.append(s);
+    lines.ends.push_back(lines.text.size());
+    lines.text.append(kLineBreak);
     Changed();
 }
 
 std::string_view TStrings::Strings(int i) const
 {
-    if (i < 0 || i >= int(ends_.size()))
+    const Lines& lines = *lines_;
+    if (i < 0 || i >= int(lines.ends.size()))
         return {};
-    const std::size_t start = i == 0 ? 0 : ends_[size_t(i) - 1] + kLineBreak.size();
-    return std::string_view(text_).substr(start, ends_[size_t(i)] - start);
+    const std::size_t start = i == 0 ? 0 : lines.ends[size_t(i) - 1] + kLineBreak.size();
+    return std::string_view(lines.text).substr(start, lines.ends[size_t(i)] - start);
 }
 
 void TStrings::SetText(std::string_view text)
 {
-    splitLines(text, text_, ends_);
+    Lines& lines = replacing();
+    splitLines(text, lines.text, lines.ends);
     Changed();
 }
 
 void TStrings::Assign(const TStrings& source)
 {
-    text_ = source.text_;
-    ends_ = source.ends_;
+    lines_ = source.lines_;
     Changed();
 }
 

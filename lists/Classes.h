@@ -8,17 +8,23 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 class TStrings {
 public:
+    TStrings() = default;
+    // A copy shares the lines until either list changes.
+    TStrings(const TStrings&) = default;
+    TStrings& operator=(const TStrings&) = default;
+
     void Clear();
     void Add(std::string_view s);
     // The line at index i, valid until the list changes; past the last line,
     // the empty string.
     std::string_view Strings(int i) const;
-    int Count() const { return int(ends_.size()); }
+    int Count() const { return int(lines_->ends.size()); }
 
     // Replaces the list by the lines of the file (CR LF, lone CR and lone LF
     // all break lines), when it is a regular file of at most maxBytes: a
@@ -32,10 +38,10 @@ public:
     void SaveToFile(const AnsiString& fileName) const;
 
     // The list as one text: every line followed by CR LF.
-    const AnsiString& Text() const { return text_; }
+    const AnsiString& Text() const { return lines_->text; }
     // Replaces the list by the lines of the text, breaks read as a file's.
     void SetText(std::string_view text);
-    // Replaces the list by the lines of another.
+    // Replaces the list by the lines of another, shared until either changes.
     void Assign(const TStrings& source);
 
     // Called after every change; the memo that shows the list listens here.
@@ -44,8 +50,18 @@ public:
 private:
     void Changed() const;
 
-    AnsiString text_;                // what SaveToFile writes, byte for byte
-    std::vector<std::size_t> ends_; // where each line's CR LF starts in text_
+    struct Lines {
+        AnsiString text;                // what SaveToFile writes, byte for byte
+        std::vector<std::size_t> ends; // where each line's CR LF starts in text
+    };
+    // The lines, never null. Lists assigned or copied from one another share
+    // them, and a list takes a copy of its own before it changes them: a
+    // press assigns the large table's 9,592 lines to the work list, which
+    // keeps them unchanged.
+    std::shared_ptr<Lines> lines_ = std::make_shared<Lines>();
+    // The lines, this list's own: to be changed, or to be replaced whole.
+    Lines& changing();
+    Lines& replacing();
 };
 
 // The bytes of the file when it is a regular file of at most maxBytes (read

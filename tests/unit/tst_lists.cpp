@@ -86,6 +86,8 @@ private slots:
     void saveWritesEveryLineWithCrLf_data();
     void saveWritesEveryLineWithCrLf();
     void linePastTheEndIsEmpty();
+    void assignedListsChangeApart_data();
+    void assignedListsChangeApart();
     void saveReplacesAnExistingFile();
     void saveThatCannotCreate_data();
     void saveThatCannotCreate();
@@ -295,6 +297,56 @@ void TestLists::linePastTheEndIsEmpty()
     list.Clear();
     QCOMPARE(list.Count(), 0);
     QCOMPARE(list.Strings(0), std::string_view());
+}
+
+// Lists assigned from one another share their lines: whichever changes
+// after, the other keeps its lines, and what was read from it stays valid.
+enum class Change { Add, Clear, TakeOwnFirstLine };
+Q_DECLARE_METATYPE(Change)
+
+void TestLists::assignedListsChangeApart_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<bool>("copyChanges");
+    QTest::addColumn<QByteArray>("changedText");
+    for (const bool copyChanges : {false, true}) {
+        const char* const who = copyChanges ? "copy" : "source";
+        QTest::addRow("%s adds", who) << Change::Add << copyChanges << QByteArray("2\r\n3\r\n5\r\n");
+        QTest::addRow("%s clears", who) << Change::Clear << copyChanges << QByteArray();
+        QTest::addRow("%s takes its own first line as its text", who)
+            << Change::TakeOwnFirstLine << copyChanges << QByteArray("2\r\n");
+    }
+}
+
+void TestLists::assignedListsChangeApart()
+{
+    QFETCH(Change, change);
+    QFETCH(bool, copyChanges);
+    QFETCH(QByteArray, changedText);
+    TStrings source;
+    source.Add("2");
+    source.Add("3");
+    TStrings copy;
+    copy.Add("7");
+    copy.Assign(source);
+    TStrings& changed = copyChanges ? copy : source;
+    const TStrings& kept = copyChanges ? source : copy;
+    const std::string_view keptLine = kept.Strings(1);
+    switch (change) {
+    case Change::Add:
+        changed.Add("5");
+        break;
+    case Change::Clear:
+        changed.Clear();
+        break;
+    case Change::TakeOwnFirstLine:
+        changed.SetText(std::string_view(changed.Text()).substr(0, 3));
+        break;
+    }
+    QCOMPARE(QByteArray::fromStdString(changed.Text()), changedText);
+    QCOMPARE(QByteArray::fromStdString(kept.Text()), QByteArray("2\r\n3\r\n"));
+    QCOMPARE(kept.Count(), 2);
+    QCOMPARE(keptLine, std::string_view("3"));
 }
 
 void TestLists::saveReplacesAnExistingFile()
