@@ -18,8 +18,10 @@ int main(int argc, char* argv[])
         return 1;
     }
     std::FILE* out = std::fopen(argv[2], "w");
-    if (!out)
+    if (!out) {
+        std::fprintf(stderr, "make_icon: cannot write %s\n", argv[2]);
         return 1;
+    }
     std::fprintf(out, "// Written by make_icon from %s.\n#include \"Icon.h\"\n\n",
                  QString::fromLocal8Bit(argv[1]).section(u'/', -1).toLocal8Bit().constData());
     std::fprintf(out, "const int kIconSize = %d;\n\nalignas(4) const unsigned char kIconPixels[] = {", icon.width());

@@ -7,6 +7,7 @@
 // trail byte, or alone as kLeadAlone when the trail is not one (the trail
 // then decodes on its own); a lead byte at the end of the text is dropped.
 //   make_sjis_tables OUTPUT.cpp
+#include "CodePoint.h"
 #include "SjisTables.h"
 
 #include <QStringDecoder>
@@ -26,15 +27,6 @@ QString decoded(std::initializer_list<int> bytes)
     for (int b : bytes)
         text += char(b);
     return decoder.decode(text);
-}
-
-// One code point as text (QString::fromUcs4 would drop a byte-order mark).
-QString character(char32_t c)
-{
-    if (!QChar::requiresSurrogates(c))
-        return QString(QChar(char16_t(c)));
-    const QChar units[] = {QChar(QChar::highSurrogate(c)), QChar(QChar::lowSurrogate(c))};
-    return QString(units, 2);
 }
 
 bool fail(const char* what, int first, int second = -1)
@@ -89,7 +81,7 @@ void readEncoding(Tables& t)
     for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
         if (c >= 0xD800 && c <= 0xDFFF)
             continue;
-        const QByteArray bytes = encoder.encode(character(c));
+        const QByteArray bytes = encoder.encode(CodePointText(c));
         // The converter marks what it cannot hold with FC FC, or drops it.
         if (bytes.isEmpty() || bytes == "\xFC\xFC")
             continue;
@@ -122,8 +114,10 @@ int main(int argc, char* argv[])
     readEncoding(t);
 
     std::FILE* out = std::fopen(argv[1], "w");
-    if (!out)
+    if (!out) {
+        std::fprintf(stderr, "make_sjis_tables: cannot write %s\n", argv[1]);
         return 1;
+    }
     std::fprintf(out, "// Written by make_sjis_tables from the converter for %s.\n#include \"SjisTables.h\"\n\n",
                  kCodePage);
     std::fprintf(out, "namespace sjis {\n\nconst char16_t kSingle[256] = {");

@@ -28,6 +28,7 @@ void UseAccessibleInterface()
     }();
     Q_UNUSED(installed);
 }
+
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 class TNotice;

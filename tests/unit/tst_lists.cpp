@@ -1,5 +1,6 @@
 // Line lists, numbers in text and the line-list text file.
 #include "Classes.h"
+#include "CodePoint.h"
 #include "Fixture.h"
 #include "SaveFile.h"
 
@@ -52,15 +53,6 @@ int onFullDisk(bool killed, const std::function<int()>& work)
     if (child < 0 || waitpid(child, &status, 0) != child)
         return -1;
     return status;
-}
-
-// One code point as text (QString::fromUcs4 would drop a byte-order mark).
-QString character(char32_t c)
-{
-    if (!QChar::requiresSurrogates(c))
-        return QString(QChar(char16_t(c)));
-    const QChar units[] = {QChar(QChar::highSurrogate(c)), QChar(QChar::lowSurrogate(c))};
-    return QString(units, 2);
 }
 
 std::string_view view(const QByteArray& bytes)
@@ -523,7 +515,7 @@ void TestLists::shiftJisIsTheHostConverters()
     for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
         if (c >= 0xD800 && c <= 0xDFFF)
             continue;
-        const QString typed = character(c);
+        const QString typed = CodePointText(c);
         QByteArray expected = encoder.encode(typed);
         if (expected.isEmpty() || expected == "\xFC\xFC")
             expected = "?";
