@@ -15,6 +15,8 @@
 #include <QTextBlock>
 #include <QValidator>
 
+#include <algorithm>
+
 TMemo::TMemo(QWidget* parent)
     : QTextEdit(parent)
 {
@@ -38,17 +40,25 @@ void TMemo::showText(const QString& text)
     // take the format of the line they start from. The text is replaced in
     // one edit: clearing the document instead rebuilds its frame and
     // formats, a third of what a refresh costs.
+    //
+    // The new text goes in after the old, which is then removed: the caret,
+    // unless it stood at the very end, so ends at the start without being
+    // moved (a move scrolls the view to it, and repaints).
     QTextDocument* shown = document();
     shown->setUndoRedoEnabled(false);
     QTextBlockFormat pitch;
     pitch.setLineHeight(LinePitch, QTextBlockFormat::FixedHeight);
     QTextCursor cursor(shown);
     cursor.beginEditBlock();
-    cursor.select(QTextCursor::Document);
-    cursor.removeSelectedText();
+    cursor.movePosition(QTextCursor::End);
+    const int oldEnd = cursor.position();
     cursor.setBlockFormat(pitch);
     cursor.setCharFormat(QTextCharFormat());
     cursor.insertText(text);
+    cursor.setPosition(0);
+    cursor.setPosition(oldEnd, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    cursor.setBlockFormat(pitch);
     cursor.endEditBlock();
     shown->setUndoRedoEnabled(true);
     shown->setModified(false);
@@ -90,18 +100,30 @@ void TMemo::refreshView()
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     showText(shown);
     // The view shows the end of the lines, so the last one (the product
-    // formula of a report) is in view; the empty line after its break takes
-    // no line of the view until the user types there.
-    moveCursor(QTextCursor::End);
-    ensureCursorVisible();
+    // formula of a report) is in view: it scrolls as little as brings the
+    // end into view. The empty line after the last break takes no line of
+    // the view until the user types there.
     QScrollBar* bar = verticalScrollBar();
-    if (bar->value() > 0 && bar->value() == bar->maximum())
-        bar->setValue(bar->value() - 1);
-    // The caret waits at the first line: a screen reader reads it on the
-    // way in, and Down walks the lines in order.
-    const int shownFrom = bar->value();
-    moveCursor(QTextCursor::Start);
+    QTextCursor end(document());
+    end.movePosition(QTextCursor::End);
+    const QRect atEnd = cursorRect(end).translated(0, bar->value()); // in the text's own coordinates
+    int shownFrom = bar->value();
+    if (atEnd.top() < shownFrom)
+        shownFrom = atEnd.top();
+    else if (atEnd.top() + atEnd.height() > shownFrom + viewport()->height())
+        shownFrom = atEnd.top() + atEnd.height() - viewport()->height();
+    shownFrom = std::clamp(shownFrom, bar->minimum(), bar->maximum());
+    if (shownFrom > 0 && shownFrom == bar->maximum())
+        --shownFrom;
     bar->setValue(shownFrom);
+    // The caret waits at the first line: a screen reader reads it on the
+    // way in, and Down walks the lines in order. The new text usually leaves
+    // it there already.
+    const QTextCursor caret = textCursor();
+    if (caret.position() != 0 || caret.anchor() != 0) {
+        moveCursor(QTextCursor::Start);
+        bar->setValue(shownFrom);
+    }
 }
 
 bool TMemo::roomFor(qsizetype added) const

@@ -71,6 +71,7 @@ private slots:
     void enterRunsTheCommand();
     void fullWidthFormsAreNarrowed_data();
     void fullWidthFormsAreNarrowed();
+    void longReportShowsItsFormula_data();
     void longReportShowsItsFormula();
     void answerIsAnnounced_data();
     void answerIsAnnounced();
@@ -225,23 +226,57 @@ void TestFactor::fullWidthFormsAreNarrowed()
     QCOMPARE(f.form.Edit1->text(), QStringLiteral("-12"));
 }
 
+// Where the caret was before the press: the user's caret or selection.
+enum class CaretBefore { EmptyList, Untouched, AtTheEnd, SelectedToTheEnd, MidList };
+Q_DECLARE_METATYPE(CaretBefore)
+
+void TestFactor::longReportShowsItsFormula_data()
+{
+    QTest::addColumn<QString>("before"); // the report shown before, if any
+    QTest::addColumn<CaretBefore>("caret");
+    QTest::newRow("first press") << QString() << CaretBefore::EmptyList;
+    QTest::newRow("after a short report") << "12" << CaretBefore::Untouched;
+    QTest::newRow("after a longer report") << "2147483647" << CaretBefore::Untouched;
+    QTest::newRow("caret left at the end") << "12" << CaretBefore::AtTheEnd;
+    QTest::newRow("selection to the end") << "12" << CaretBefore::SelectedToTheEnd;
+    QTest::newRow("caret left inside") << "2147483646" << CaretBefore::MidList;
+}
+
 void TestFactor::longReportShowsItsFormula()
 {
     // 2^30: thirty lines, more than the result list shows at once. The view
     // ends at the formula; the caret waits at the first line, where a screen
-    // reader starts reading when the user moves into the list.
+    // reader starts reading when the user moves into the list, wherever the
+    // user left it in the report before.
+    QFETCH(QString, before);
+    QFETCH(CaretBefore, caret);
     FormFixture f;
+    TMemo* memo = f.form.Memo2;
+    if (!before.isEmpty())
+        f.press(before);
+    QTextCursor left(memo->document());
+    if (caret == CaretBefore::AtTheEnd || caret == CaretBefore::SelectedToTheEnd)
+        left.movePosition(QTextCursor::End);
+    if (caret == CaretBefore::SelectedToTheEnd)
+        left.setPosition(1, QTextCursor::KeepAnchor);
+    if (caret == CaretBefore::MidList)
+        left.setPosition(5);
+    memo->setTextCursor(left);
+
     f.press("1073741824");
     QCOMPARE(f.resultLines().size(), 31);
-    TMemo* memo = f.form.Memo2;
     QVERIFY(memo->verticalScrollBar()->value() > 0);
     QCOMPARE(memo->textCursor().position(), 0);
+    QVERIFY(!memo->textCursor().hasSelection());
     QCOMPARE(memo->textCursor().block().text(), QStringLiteral("2 ) 1073741824"));
     QTextCursor formula(memo->document());
     formula.movePosition(QTextCursor::End);
     formula.movePosition(QTextCursor::PreviousBlock);
     QVERIFY(memo->viewport()->rect().contains(memo->cursorRect(formula)));
     QCOMPARE(formula.block().text(), QStringLiteral("1073741824 = 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2"));
+    // Every line at the list's pitch, the new first line included.
+    for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next())
+        QCOMPARE(block.blockFormat().lineHeight(), qreal(TMemo::LinePitch));
 }
 
 namespace {
