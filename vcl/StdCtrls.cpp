@@ -58,7 +58,7 @@ void TMemo::showText(const QString& text)
     cursor.setPosition(0);
     cursor.setPosition(oldEnd, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
-    cursor.setBlockFormat(pitch);
+    cursor.setBlockFormat(pitch); // the first line, whatever format it had
     cursor.endEditBlock();
     shown->setUndoRedoEnabled(true);
     shown->setModified(false);
