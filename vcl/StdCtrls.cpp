@@ -99,10 +99,10 @@ void TMemo::refreshView()
     QString shown = ToUnicode(lines_.Text());
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     showText(shown);
-    // The view shows the end of the lines, so the last one (the product
-    // formula of a report) is in view: it scrolls as little as brings the
-    // end into view. The empty line after the last break takes no line of
-    // the view until the user types there.
+    // The view scrolls as little as brings the end of the text (the empty
+    // line after the last break) into view, so the last line, the product
+    // formula of a report, is in view just above it. A view that would end
+    // at the very end of the text stops a pixel short of it.
     QScrollBar* bar = verticalScrollBar();
     QTextCursor end(document());
     end.movePosition(QTextCursor::End);

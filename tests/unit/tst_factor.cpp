@@ -273,6 +273,10 @@ void TestFactor::longReportShowsItsFormula()
     formula.movePosition(QTextCursor::End);
     formula.movePosition(QTextCursor::PreviousBlock);
     QVERIFY(memo->viewport()->rect().contains(memo->cursorRect(formula)));
+    // Scrolled no further than that: the end of the text at the foot of the view.
+    QTextCursor end(memo->document());
+    end.movePosition(QTextCursor::End);
+    QCOMPARE(memo->cursorRect(end).bottom(), memo->viewport()->height() - 1);
     QCOMPARE(formula.block().text(), QStringLiteral("1073741824 = 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2 × 2"));
     // Every line at the list's pitch, the new first line included.
     for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next())
