@@ -1,5 +1,6 @@
 #include "Dialogs.h"
 
+#include "Forms.h"
 #include "WindowPlacement.h"
 
 #include <QAbstractButton>
@@ -12,9 +13,19 @@ namespace {
 // A message box that centres itself once its size is known.
 class ScreenCentredBox : public QMessageBox {
 public:
-    using QMessageBox::QMessageBox;
+    ScreenCentredBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons,
+                     QWidget* parent)
+        : QMessageBox(icon, title, text, buttons, parent)
+    {
+        FollowFocus(*this);
+    }
 
 protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QMessageBox::paintEvent(event);
+        DrawFocusAndBoundaries(*this);
+    }
     void showEvent(QShowEvent* event) override
     {
         QMessageBox::showEvent(event);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -13,19 +14,241 @@
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QTextBlock>
+#include <QToolTip>
 #include <QValidator>
 
 #include <algorithm>
 
+namespace {
+
+// What a refusal says: the limit, and that nothing went in.
+const AnsiString kListFull = Sjis("結果の欄に入るのは 20,000 文字までです。入力は取り消されました");
+const AnsiString kFieldFull = Sjis("数字の欄に入るのは 1,024 文字までです。入力は取り消されました");
+static_assert(TMemo::LongestUserText == 20000 && TEdit::LongestText == 1024, "the refusals name the limits");
+
+// A refusal, told where the user looks and to a screen reader: a beep, a
+// tip at the caret, and the window's notification, as a press's answer is
+// told. The focus stays where it is.
+void tellRefusal(QWidget* control, const QRect& caret, const AnsiString& text)
+{
+    QApplication::beep();
+    QToolTip::showText(control->mapToGlobal(caret.bottomLeft()), ToUnicode(text), control);
+    if (auto* form = qobject_cast<TForm*>(control->window()))
+        form->Announce(text);
+}
+
+// Whether a key's text is put into a text: printable characters (a
+// character outside the BMP comes as two surrogates, neither printable
+// alone) and Enter's line break. Tab moves the focus.
+bool insertsText(const QString& typed)
+{
+    return std::any_of(typed.begin(), typed.end(),
+                       [](QChar c) { return c.isPrint() || c.isSurrogate() || c == u'\r'; });
+}
+
+// Whether the key is Shift+F10, the context-menu key of other desktops.
+bool isMenuKey(const QKeyEvent* event)
+{
+    return event->key() == Qt::Key_F10 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
+}
+
+// The lines of a text as a screen reader gets them: each ends at its line
+// break, however the view wraps it. start..end of the line holding offset,
+// its break included; at the very end of a text that ends in a break, the
+// empty line there.
+void lineAround(const QString& text, int offset, int* start, int* end)
+{
+    offset = std::clamp(offset, 0, int(text.size()));
+    *start = offset == 0 ? 0 : int(text.lastIndexOf(u'\n', offset - 1)) + 1;
+    const qsizetype lineBreak = text.indexOf(u'\n', offset);
+    *end = lineBreak < 0 ? int(text.size()) : int(lineBreak) + 1;
+}
+
+} // namespace
+
+// What a screen reader reads of the result list, as Qt tells it of any
+// text edit but for its lines: Qt 6.4 answers a line query with the line
+// as the view wraps it, so a long formula was read in two parts, the
+// second sounding like the ladder's foot. Here a line is a line of the
+// report. Text put in over the accessibility bus takes the user's way in:
+// bounded, and undoable. (Where Qt answers with text lines itself, this
+// can go.)
+class TMemo::Accessible : public QAccessibleWidget,
+                          public QAccessibleTextInterface,
+                          public QAccessibleEditableTextInterface {
+public:
+    explicit Accessible(TMemo* memo)
+        : QAccessibleWidget(memo, QAccessible::EditableText)
+    {
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.multiLine = true;
+        state.readOnly = memo()->isReadOnly();
+        state.editable = !memo()->isReadOnly();
+        state.selectableText = true;
+        return state;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Value ? memo()->toPlainText() : QAccessibleWidget::text(t);
+    }
+
+    void setText(QAccessible::Text t, const QString& text) override
+    {
+        if (t == QAccessible::Value)
+            memo()->replaceBounded(0, characterCount(), text);
+        else
+            QAccessibleWidget::setText(t, text);
+    }
+
+    // QAccessibleTextInterface
+    QString attributes(int, int* startOffset, int* endOffset) const override
+    {
+        // One run: the list shows plain text.
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+    int characterCount() const override { return memo()->document()->characterCount() - 1; }
+    QString text(int startOffset, int endOffset) const override
+    {
+        return startOffset > endOffset ? QString() : memo()->toPlainText().mid(startOffset, endOffset - startOffset);
+    }
+    int cursorPosition() const override { return memo()->textCursor().position(); }
+    void setCursorPosition(int position) override { select(position, position); }
+    int selectionCount() const override { return memo()->textCursor().hasSelection() ? 1 : 0; }
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        const QTextCursor caret = memo()->textCursor();
+        if (selectionIndex == 0 && caret.hasSelection()) {
+            *startOffset = caret.selectionStart();
+            *endOffset = caret.selectionEnd();
+        }
+    }
+    void addSelection(int startOffset, int endOffset) override { select(startOffset, endOffset); }
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override
+    {
+        if (selectionIndex == 0)
+            select(startOffset, endOffset);
+    }
+    void removeSelection(int selectionIndex) override
+    {
+        if (selectionIndex != 0)
+            return;
+        QTextCursor caret = memo()->textCursor();
+        caret.clearSelection();
+        memo()->setTextCursor(caret);
+    }
+    QRect characterRect(int offset) const override
+    {
+        if (offset < 0 || offset >= characterCount())
+            return {};
+        QTextCursor at(memo()->document());
+        at.setPosition(offset);
+        const QRect caret = memo()->cursorRect(at);
+        at.movePosition(QTextCursor::NextCharacter);
+        const QRect next = memo()->cursorRect(at);
+        const int width = next.top() == caret.top() ? std::max(next.left() - caret.left(), 1) : 1;
+        return QRect(caret.left(), caret.top(), width, caret.height())
+            .translated(memo()->viewport()->mapToGlobal(QPoint(0, 0)));
+    }
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        const QPoint inView = memo()->viewport()->mapFromGlobal(point);
+        return memo()->viewport()->rect().contains(inView) ? memo()->cursorForPosition(inView).position() : -1;
+    }
+    void scrollToSubstring(int startIndex, int endIndex) override
+    {
+        select(endIndex, endIndex);
+        select(startIndex, startIndex);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                         int* endOffset) const override
+    {
+        if (!isLines(boundaryType))
+            return QAccessibleTextInterface::textAtOffset(offset, boundaryType, startOffset, endOffset);
+        const QString shown = memo()->toPlainText();
+        lineAround(shown, offset, startOffset, endOffset);
+        return shown.mid(*startOffset, *endOffset - *startOffset);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                             int* endOffset) const override
+    {
+        if (!isLines(boundaryType))
+            return QAccessibleTextInterface::textBeforeOffset(offset, boundaryType, startOffset, endOffset);
+        const QString shown = memo()->toPlainText();
+        lineAround(shown, offset, startOffset, endOffset);
+        if (*startOffset == 0) {
+            *endOffset = 0;
+            return {};
+        }
+        lineAround(shown, *startOffset - 1, startOffset, endOffset);
+        return shown.mid(*startOffset, *endOffset - *startOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                            int* endOffset) const override
+    {
+        if (!isLines(boundaryType))
+            return QAccessibleTextInterface::textAfterOffset(offset, boundaryType, startOffset, endOffset);
+        const QString shown = memo()->toPlainText();
+        lineAround(shown, offset, startOffset, endOffset);
+        if (*endOffset >= shown.size()) {
+            *startOffset = *endOffset = int(shown.size());
+            return {};
+        }
+        lineAround(shown, *endOffset, startOffset, endOffset);
+        return shown.mid(*startOffset, *endOffset - *startOffset);
+    }
+
+    // QAccessibleEditableTextInterface: edits as the user's, bounded.
+    void deleteText(int startOffset, int endOffset) override { memo()->replaceBounded(startOffset, endOffset, {}); }
+    void insertText(int offset, const QString& text) override { memo()->replaceBounded(offset, offset, text); }
+    void replaceText(int startOffset, int endOffset, const QString& text) override
+    {
+        memo()->replaceBounded(startOffset, endOffset, text);
+    }
+
+private:
+    TMemo* memo() const { return static_cast<TMemo*>(widget()); }
+    static bool isLines(QAccessible::TextBoundaryType type)
+    {
+        return type == QAccessible::LineBoundary || type == QAccessible::ParagraphBoundary;
+    }
+    void select(int from, int to)
+    {
+        const int length = characterCount();
+        QTextCursor caret(memo()->document());
+        caret.setPosition(std::clamp(from, 0, length));
+        caret.setPosition(std::clamp(to, 0, length), QTextCursor::KeepAnchor);
+        memo()->setTextCursor(caret);
+    }
+};
+
 TMemo::TMemo(QWidget* parent)
     : QTextEdit(parent)
 {
+    UseAccessibleInterface<TMemo, Accessible>();
     setAcceptRichText(false);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setTabChangesFocus(true);
+    followPalette();
     showText(QString());
     lines_.OnChange = [this] { linesChanged(); };
     if (Application)
@@ -126,11 +349,39 @@ void TMemo::refreshView()
     }
 }
 
-bool TMemo::roomFor(qsizetype added) const
+bool TMemo::roomFor(qsizetype added, int from, int to) const
 {
-    const QTextCursor selection = textCursor();
+    if (from < 0) {
+        const QTextCursor selection = textCursor();
+        from = selection.selectionStart();
+        to = selection.selectionEnd();
+    }
     const qsizetype held = document()->characterCount() - 1; // less the final paragraph mark
-    return held - (selection.selectionEnd() - selection.selectionStart()) + added <= LongestUserText;
+    return held - (to - from) + added <= LongestUserText;
+}
+
+void TMemo::refuse()
+{
+    tellRefusal(this, cursorRect().translated(viewport()->pos()), kListFull);
+}
+
+bool TMemo::replaceBounded(int from, int to, const QString& text)
+{
+    const int length = document()->characterCount() - 1;
+    from = std::clamp(from, 0, length);
+    to = std::clamp(to, from, length);
+    if (isReadOnly())
+        return false;
+    if (!roomFor(text.size(), from, to)) {
+        refuse();
+        return false;
+    }
+    QTextCursor edit(document());
+    edit.setPosition(from);
+    edit.setPosition(to, QTextCursor::KeepAnchor);
+    edit.insertText(text);
+    setTextCursor(edit);
+    return true;
 }
 
 bool TMemo::canInsertFromMimeData(const QMimeData* source) const
@@ -140,11 +391,11 @@ bool TMemo::canInsertFromMimeData(const QMimeData* source) const
 
 void TMemo::insertFromMimeData(const QMimeData* source)
 {
-    // Plain text only, and only what fits: a paste past the limit is
-    // refused whole.
+    // Plain text only, and only what fits: a paste, a drop or a middle
+    // click past the limit is refused whole.
     const QString text = source->text();
     if (!roomFor(text.size())) {
-        QApplication::beep();
+        refuse();
         return;
     }
     insertPlainText(text);
@@ -153,9 +404,16 @@ void TMemo::insertFromMimeData(const QMimeData* source)
 
 void TMemo::keyPressEvent(QKeyEvent* event)
 {
+    if (isMenuKey(event)) {
+        const QPoint at = cursorRect().center();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, viewport()->mapToGlobal(at));
+        contextMenuEvent(&menu);
+        event->accept();
+        return;
+    }
     const QString typed = event->text();
-    if (!typed.isEmpty() && (typed[0].isPrint() || typed[0] == u'\r') && !roomFor(typed.size())) {
-        QApplication::beep();
+    if (insertsText(typed) && !roomFor(typed.size())) {
+        refuse();
         event->accept();
         return;
     }
@@ -165,13 +423,46 @@ void TMemo::keyPressEvent(QKeyEvent* event)
 void TMemo::inputMethodEvent(QInputMethodEvent* event)
 {
     if (!event->commitString().isEmpty() && !roomFor(event->commitString().size())) {
-        QApplication::beep();
+        refuse();
         QInputMethodEvent withoutCommit(event->preeditString(), event->attributes());
         QTextEdit::inputMethodEvent(&withoutCommit);
         event->accept();
         return;
     }
     QTextEdit::inputMethodEvent(event);
+}
+
+void TMemo::followPalette()
+{
+    // On a dark window the style draws the scroll bar's handle from the
+    // window's colours, and it fades into the groove: it takes the colour
+    // the window gives its boundaries instead.
+    QPalette bar;
+    if (IsDarkPalette(palette())) {
+        bar = palette();
+        bar.setColor(QPalette::Button, BoundaryColour(palette()));
+    }
+    verticalScrollBar()->setPalette(bar);
+}
+
+void TMemo::changeEvent(QEvent* event)
+{
+    QTextEdit::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        followPalette();
+}
+
+void TMemo::focusInEvent(QFocusEvent* event)
+{
+    QTextEdit::focusInEvent(event);
+    // A click puts the caret where it lands, in view already. At the first
+    // line the view shows the top of the list, as a new report's list does.
+    if (event->reason() == Qt::MouseFocusReason)
+        return;
+    if (textCursor().position() == 0)
+        verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+    else
+        ensureCursorVisible();
 }
 
 namespace {
@@ -205,7 +496,7 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event)
     // The menu's 貼り付け pastes as Ctrl+V does.
     if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
         paste->disconnect(this);
-        connect(paste, &QAction::triggered, this, &TEdit::pasteFiltered);
+        connect(paste, &QAction::triggered, this, [this] { pasteFiltered(); });
     }
     popUp(menu, this, event->globalPos());
 }
@@ -218,20 +509,26 @@ QString TEdit::filtered(QString text) const
     return text;
 }
 
-void TEdit::pasteFiltered()
+void TEdit::pasteFiltered(QClipboard::Mode mode)
 {
-    const QString pasted = filtered(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
-    if (isReadOnly() || (pasted.isEmpty() && !hasSelectedText()))
+    insertFiltered(QGuiApplication::clipboard()->text(mode));
+}
+
+void TEdit::insertFiltered(const QString& text)
+{
+    const QString taken = filtered(text);
+    if (isReadOnly() || (taken.isEmpty() && !hasSelectedText()))
         return;
-    // A paste is an undo step of its own, as Qt's own paste makes it: the
-    // field starts one whenever its cursor moves.
+    // An undo step of its own, as Qt's own paste makes it: the field starts
+    // one whenever its cursor moves (how Qt 6.4's line control groups its
+    // undo steps; not a documented promise).
     const int start = hasSelectedText() ? selectionStart() : cursorPosition();
     const int length = hasSelectedText() ? int(selectedText().size()) : 0;
-    if (!text().isEmpty()) {
+    if (!this->text().isEmpty()) {
         setCursorPosition(start > 0 ? start - 1 : start + 1);
         setSelection(start, length);
     }
-    insert(pasted);
+    insert(taken);
     // And what is typed next, another.
     const int end = cursorPosition();
     if (end > 0) {
@@ -240,8 +537,50 @@ void TEdit::pasteFiltered()
     }
 }
 
+void TEdit::Refuse()
+{
+    tellRefusal(this, cursorRect(), kFieldFull);
+}
+
+void TEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    // A middle click pastes the X selection where the platform has one: as
+    // any paste, narrowed, an undo step of its own.
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+        if (!isReadOnly()) {
+            deselect();
+            pasteFiltered(QClipboard::Selection);
+        }
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void TEdit::dropEvent(QDropEvent* event)
+{
+    // A drop puts its text where it lands, as a paste does there. (A drag
+    // within the field moves its own text, already narrow: Qt's way.)
+    if (event->source() == this || isReadOnly() || !event->mimeData()->hasText()) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    deselect();
+    setCursorPosition(cursorPositionAt(event->position().toPoint()));
+    insertFiltered(event->mimeData()->text());
+    event->acceptProposedAction();
+    setFocus(Qt::MouseFocusReason);
+}
+
 void TEdit::keyPressEvent(QKeyEvent* event)
 {
+    if (isMenuKey(event)) {
+        const QPoint at = cursorRect().center();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, mapToGlobal(at));
+        contextMenuEvent(&menu);
+        event->accept();
+        return;
+    }
     if (event->matches(QKeySequence::Paste)) {
         pasteFiltered();
         event->accept();
@@ -275,7 +614,8 @@ namespace {
 
 // Passes every edit through the field's InputFilter, then refuses one that
 // would make the text longer than the field takes: the field then undoes it
-// whole.
+// whole, and the refusal is told. (Every way in narrows its text before
+// this; narrowing here, a last resort, costs the field its undo steps.)
 class FieldValidator : public QValidator {
 public:
     explicit FieldValidator(TEdit* field) : QValidator(field), field_(field) {}
@@ -283,7 +623,10 @@ public:
     {
         if (field_->InputFilter)
             field_->InputFilter(text);
-        return text.size() <= TEdit::LongestText ? Acceptable : Invalid;
+        if (text.size() <= TEdit::LongestText)
+            return Acceptable;
+        field_->Refuse();
+        return Invalid;
     }
 
 private:
@@ -397,11 +740,9 @@ public:
             QAccessibleWidget::setText(t, text);
             return;
         }
-        // As the field takes text from anywhere: through its validator.
-        QString taken = text;
-        int at = 0;
-        if (field()->validator()->validate(taken, at) == QValidator::Acceptable)
-            field()->setText(taken);
+        // As a paste over the whole text: narrowed, bounded, undoable.
+        field()->selectAll();
+        field()->insertFiltered(text);
     }
 
     // QAccessibleTextInterface
@@ -472,12 +813,12 @@ public:
     void insertText(int offset, const QString& text) override
     {
         field()->setCursorPosition(offset);
-        field()->insert(text);
+        field()->insertFiltered(text);
     }
     void replaceText(int startOffset, int endOffset, const QString& text) override
     {
         field()->setSelection(startOffset, endOffset - startOffset);
-        field()->insert(text);
+        field()->insertFiltered(text);
     }
 
 private:

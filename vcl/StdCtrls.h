@@ -5,6 +5,7 @@
 #include "Classes.h"
 #include "Forms.h"
 
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTextEdit>
@@ -39,6 +40,10 @@ public:
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Tab or Shift+Tab into the list brings the line the caret is on into
+    // view: that is the line a screen reader reads, and where the user is.
+    void focusInEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -47,9 +52,17 @@ protected:
     virtual void refreshView();
 
 private:
-    // Whether replacing the selection by added characters keeps the view
-    // within LongestUserText.
-    bool roomFor(qsizetype added) const;
+    class Accessible;
+    void followPalette();
+    // Whether replacing the characters from..to by added ones keeps the
+    // view within LongestUserText (from..to: the selection when not given).
+    bool roomFor(qsizetype added, int from = -1, int to = -1) const;
+    // Beeps, and tells the eye and the ear that the list takes no more.
+    void refuse();
+    // Puts text in place of from..to as the user's own edit, one undo step,
+    // unless that would take the list past LongestUserText; says whether
+    // it did. The way in for an assistive tool.
+    bool replaceBounded(int from, int to, const QString& text);
     void linesChanged();
     // Shows the text, every line LinePitch tall, as nothing the user typed.
     void showText(const QString& text);
@@ -88,17 +101,26 @@ public:
     // for any other way in, to the whole text. It keeps the text's length.
     std::function<void(QString& text)> InputFilter;
 
+    // Beeps, and tells the eye and the ear that the field takes no more.
+    void Refuse();
+
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     class PanelStyle;
     class Accessible;
     QString filtered(QString text) const;
-    // The clipboard's text, filtered, in place of the selection.
-    void pasteFiltered();
+    // The clipboard's text (or the X selection's), filtered, in place of the
+    // selection.
+    void pasteFiltered(QClipboard::Mode mode = QClipboard::Clipboard);
+    // Text put in by the user, filtered, in place of the selection: an undo
+    // step of its own, as Qt's own paste makes it.
+    void insertFiltered(const QString& text);
 };
 
 // A push button: a click runs OnClick; Enter and Space answer when it has

@@ -13,9 +13,14 @@
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollBar>
+#include <QSettings>
+#include <QStyleOptionSlider>
+#include <QToolTip>
 #include <QStyle>
 #include <QStyleFactory>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -45,6 +50,90 @@ bool inWindowFont(const QFont& font, const QWidget& window)
     const QFontInfo shown(font), wanted(window.font());
     return shown.family() == wanted.family() && shown.pixelSize() == wanted.pixelSize()
         && font.families() == window.font().families();
+}
+
+// WCAG's contrast ratio of two colours, from their sRGB values.
+double contrastRatio(QRgb a, QRgb b)
+{
+    const auto luminance = [](QRgb rgb) {
+        const auto linear = [](int c) {
+            const double v = c / 255.0;
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(qRed(rgb)) + 0.7152 * linear(qGreen(rgb)) + 0.0722 * linear(qBlue(rgb));
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The palette of a qt6ct colour scheme in tests/data (its three groups, each
+// colour in the order of QPalette's roles, as qt6ct reads them), or the
+// style's own for an empty name.
+QPalette schemePalette(const QString& scheme)
+{
+    QPalette palette = QApplication::style()->standardPalette();
+    if (scheme.isEmpty())
+        return palette;
+    const QSettings file(QStringLiteral(SOINSU_TEST_DATA "/qt6ct/colors/") + scheme + ".conf", QSettings::IniFormat);
+    const std::pair<const char*, QPalette::ColorGroup> groups[] = {
+        {"active_colors", QPalette::Active}, {"inactive_colors", QPalette::Inactive}, {"disabled_colors", QPalette::Disabled}};
+    for (const auto& [key, group] : groups) {
+        const QStringList colours = file.value(QStringLiteral("ColorScheme/") + key).toStringList();
+        if (colours.size() < QPalette::PlaceholderText)
+            qFatal("no colour scheme %s", qPrintable(scheme));
+        for (int role = 0; role < colours.size() && role < QPalette::NColorRoles; ++role)
+            palette.setColor(group, QPalette::ColorRole(role), QColor(colours[role].trimmed()));
+    }
+    return palette;
+}
+
+// The application in a colour scheme for as long as it lives.
+class InScheme {
+public:
+    explicit InScheme(const QString& scheme) : before_(QApplication::palette())
+    {
+        QApplication::setPalette(schemePalette(scheme));
+    }
+    ~InScheme() { QApplication::setPalette(before_); }
+
+private:
+    QPalette before_;
+};
+
+// A control of the window by its name.
+QWidget* control(TForm1& form, const QString& name)
+{
+    const QMap<QString, QWidget*> controls{{"Edit1", form.Edit1}, {"Memo2", form.Memo2},
+                                           {"Button4", form.Button4}, {"Button2", form.Button2}};
+    return controls.value(name);
+}
+
+// How far the window's pixels beside a control's edges stand out from the
+// window's colour: for each side (top, bottom, left, right), at its middle,
+// the greatest contrast of any pixel from `inside` pixels within the control
+// to `outside` beyond it, counting only pixels where `changed` differs from
+// `shown` when given (what a change of state drew).
+QList<double> standingOutAtEdges(const QImage& shown, const QRect& edges, QRgb window, int inside, int outside,
+                                 const QImage& changed = {})
+{
+    const QPoint middle = edges.center();
+    const std::pair<QPoint, QPoint> sides[] = {{{middle.x(), edges.top()}, {0, -1}},
+                                               {{middle.x(), edges.bottom()}, {0, 1}},
+                                               {{edges.left(), middle.y()}, {-1, 0}},
+                                               {{edges.right(), middle.y()}, {1, 0}}};
+    QList<double> best;
+    for (const auto& [edge, out] : sides) {
+        double most = 0;
+        for (int step = -inside; step <= outside; ++step) {
+            const QPoint at = edge + out * step;
+            if (!shown.rect().contains(at) || (!changed.isNull() && changed.pixel(at) == shown.pixel(at)))
+                continue;
+            most = std::max(most, contrastRatio(shown.pixel(at), window));
+        }
+        best << most;
+    }
+    return best;
 }
 
 // Whether a window, frame included, sits in the middle of the screen.
@@ -90,6 +179,19 @@ private slots:
     void boxesAndMenusKeepTheWindowFont();
     void accessibleToScreenReaders();
     void fieldReadsAsOneRunOfText();
+    void focusIsSeen_data();
+    void focusIsSeen();
+    void boxButtonFocusIsSeen_data();
+    void boxButtonFocusIsSeen();
+    void boundariesAreSeen_data();
+    void boundariesAreSeen();
+    void resultListShowsTheCaretLineOnTheWayIn();
+    void resultListReadsReportLines_data();
+    void resultListReadsReportLines();
+    void refusalIsTold_data();
+    void refusalIsTold();
+    void menuKeyOpensTheMenu_data();
+    void menuKeyOpensTheMenu();
 
 private:
     ApplicationFixture app_;
@@ -680,6 +782,280 @@ void TestWindow::fieldReadsAsOneRunOfText()
     QCOMPARE(form.Edit1->text(), QStringLiteral("12"));
     field->setText(QAccessible::Value, QStringLiteral("３"));
     QCOMPARE(form.Edit1->text(), QStringLiteral("3"));
+}
+
+// Every control shows its focus, in the style's look or a ring of the
+// window's own, standing 3:1 from the window's colour on all four sides,
+// whatever the palette: what a keyboard user needs to see where keys go.
+void TestWindow::focusIsSeen_data()
+{
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<QString>("name");
+    for (const QString scheme : {"", "dark", "high-contrast"}) {
+        for (const QString name : {"Edit1", "Memo2", "Button4", "Button2"}) {
+            const QString row = (scheme.isEmpty() ? QStringLiteral("default") : scheme) + ", " + name;
+            QTest::newRow(qPrintable(row)) << scheme << name;
+        }
+    }
+}
+
+void TestWindow::focusIsSeen()
+{
+    QFETCH(QString, scheme);
+    QFETCH(QString, name);
+    const InScheme palette(scheme);
+    FormFixture f;
+    f.press(QStringLiteral("1073741824")); // a report longer than the list
+    QWidget* focused = control(f.form, name);
+    // Before, the focus on a control far from this one.
+    QWidget* before = focused == f.form.Edit1 || focused == f.form.Memo2 ? static_cast<QWidget*>(f.form.Button4) : f.form.Edit1;
+    before->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    const QImage unfocused = f.form.grab().toImage();
+    focused->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QVERIFY(focused->hasFocus());
+    const QImage shown = f.form.grab().toImage();
+    const QRgb window = f.form.palette().color(QPalette::Window).rgb();
+    const QList<double> sides = standingOutAtEdges(shown, focused->geometry(), window, 2, 4, unfocused);
+    for (const double contrast : sides)
+        QVERIFY2(contrast >= 3.0, qPrintable(QStringLiteral("top, bottom, left, right: %1, %2, %3, %4")
+                                                 .arg(sides[0]).arg(sides[1]).arg(sides[2]).arg(sides[3])));
+}
+
+// A box's OK button has the focus from the start, and shows it: the style
+// marks it as the box's default button, or the window's ring does where
+// that mark fades (the button never loses the focus to compare with).
+void TestWindow::boxButtonFocusIsSeen_data()
+{
+    QTest::addColumn<QString>("scheme");
+    QTest::newRow("default") << QString();
+    QTest::newRow("dark") << QStringLiteral("dark");
+    QTest::newRow("high-contrast") << QStringLiteral("high-contrast");
+}
+
+void TestWindow::boxButtonFocusIsSeen()
+{
+    QFETCH(QString, scheme);
+    const InScheme palette(scheme);
+    FormFixture f;
+    QList<double> sides;
+    answerBoxes([] { ShowMessage(Sjis("素因数分解する数字を入力して下さい。")); },
+                [&sides] {
+                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    QAbstractButton* ok = box->buttons().value(0);
+                    QApplication::processEvents();
+                    if (!ok->hasFocus())
+                        return;
+                    const QImage shown = box->grab().toImage();
+                    const QRect edges(ok->mapTo(box, QPoint(0, 0)), ok->size());
+                    sides = standingOutAtEdges(shown, edges, box->palette().color(QPalette::Window).rgb(), 2, 4);
+                });
+    QCOMPARE(sides.size(), 4);
+    for (const double contrast : sides)
+        QVERIFY2(contrast >= 3.0, qPrintable(QStringLiteral("top, bottom, left, right: %1, %2, %3, %4")
+                                                 .arg(sides[0]).arg(sides[1]).arg(sides[2]).arg(sides[3])));
+}
+
+// On a dark or black window the field and the list keep a boundary that
+// stands 3:1 from the window, and the list's scroll bar a handle that
+// stands 3:1 from its groove: the style draws both from the window's
+// colour, darkened.
+void TestWindow::boundariesAreSeen_data()
+{
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<QString>("name");
+    for (const QString scheme : {"dark", "high-contrast"}) {
+        for (const QString name : {"Edit1", "Memo2"})
+            QTest::newRow(qPrintable(scheme + ", " + name)) << scheme << name;
+    }
+}
+
+void TestWindow::boundariesAreSeen()
+{
+    QFETCH(QString, scheme);
+    QFETCH(QString, name);
+    const InScheme palette(scheme);
+    FormFixture f;
+    f.press(QStringLiteral("1073741824"));
+    f.form.Button2->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    const QImage shown = f.form.grab().toImage();
+    const QRgb window = f.form.palette().color(QPalette::Window).rgb();
+    QWidget* framed = control(f.form, name);
+    const QList<double> sides = standingOutAtEdges(shown, framed->geometry(), window, 1, 1);
+    for (const double contrast : sides)
+        QVERIFY2(contrast >= 3.0, qPrintable(QStringLiteral("top, bottom, left, right: %1, %2, %3, %4")
+                                                 .arg(sides[0]).arg(sides[1]).arg(sides[2]).arg(sides[3])));
+    if (framed != f.form.Memo2)
+        return;
+    QScrollBar* bar = f.form.Memo2->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Vertical;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = option.sliderValue = bar->value();
+    option.pageStep = bar->pageStep();
+    const QRect handle = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar);
+    const QImage drawn = bar->grab().toImage();
+    // From the groove, as far from the handle as it goes, into the handle:
+    // its edge stands out from the groove.
+    const bool below = handle.center().y() < groove.center().y();
+    const QPoint inGroove(handle.center().x(), below ? groove.bottom() - 2 : groove.top() + 2);
+    QVERIFY(!handle.contains(inGroove));
+    double most = 0;
+    for (int y = inGroove.y(); y != handle.center().y(); y += below ? -1 : 1)
+        most = std::max(most, contrastRatio(drawn.pixel(inGroove.x(), y), drawn.pixel(inGroove)));
+    QVERIFY2(most >= 3.0, qPrintable(QStringLiteral("handle against groove: %1").arg(most)));
+}
+
+// Shift+Tab into a list whose report is longer than it shows brings the
+// caret's line (the first) into view, where the view showed the formula.
+void TestWindow::resultListShowsTheCaretLineOnTheWayIn()
+{
+    FormFixture f;
+    f.press(QStringLiteral("1073741824"), true);
+    QScrollBar* bar = f.form.Memo2->verticalScrollBar();
+    QVERIFY(bar->value() > 0); // the formula in view, the first line not
+    QTest::keyClick(f.form.Edit1, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), f.form.Memo2);
+    QCOMPARE(f.form.Memo2->textCursor().position(), 0);
+    QVERIFY(f.form.Memo2->viewport()->rect().contains(f.form.Memo2->cursorRect()));
+    QCOMPARE(bar->value(), bar->minimum());
+}
+
+// A screen reader asks for the line at an offset: it gets the report's
+// line, whole, however the view wraps it; the lines before and after it
+// are the report's too.
+void TestWindow::resultListReadsReportLines_data()
+{
+    QTest::addColumn<int>("boundary"); // QAccessible::TextBoundaryType
+    QTest::newRow("line") << int(QAccessible::LineBoundary);
+    QTest::newRow("paragraph") << int(QAccessible::ParagraphBoundary);
+}
+
+void TestWindow::resultListReadsReportLines()
+{
+    QFETCH(int, boundary);
+    const auto type = QAccessible::TextBoundaryType(boundary);
+    FormFixture f;
+    f.press(QStringLiteral("2147483646"));
+    const QString formula = QStringLiteral("2147483646 = 2 × 3 × 3 × 7 × 11 × 31 × 151 × 331\n");
+    const QString shown = f.form.Memo2->toPlainText();
+    const int at = int(shown.indexOf(formula));
+    QVERIFY(at > 0);
+    // The view wraps the formula: it is the reason for this.
+    QTextCursor end(f.form.Memo2->document());
+    end.setPosition(at + int(formula.size()) - 2);
+    QTextCursor start(f.form.Memo2->document());
+    start.setPosition(at);
+    QVERIFY(f.form.Memo2->cursorRect(end).top() > f.form.Memo2->cursorRect(start).top());
+
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(f.form.Memo2);
+    QVERIFY(list && list->textInterface() && list->state().multiLine);
+    QAccessibleTextInterface* text = list->textInterface();
+    int from = -1;
+    int to = -1;
+    for (const int offset : {at, at + 30, at + int(formula.size()) - 2}) {
+        QCOMPARE(text->textAtOffset(offset, type, &from, &to), formula);
+        QCOMPARE(from, at);
+        QCOMPARE(to, at + int(formula.size()));
+    }
+    QCOMPARE(text->textBeforeOffset(at + 30, type, &from, &to), QStringLiteral("331\n"));
+    QCOMPARE(text->textAfterOffset(at - 1, type, &from, &to), formula);
+    QCOMPARE(text->textAtOffset(0, type, &from, &to), QStringLiteral("2 ) 2147483646\n"));
+    QCOMPARE(text->textBeforeOffset(0, type, &from, &to), QString());
+}
+
+// A refusal is told to the eye (a tip at the caret) and to the ear (the
+// window's notification, as a press's answer is), saying the limit; the
+// focus stays; what was there stays, and what is typed next goes in.
+void TestWindow::refusalIsTold_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("way"); // paste, key, commit, accessible
+    QTest::addColumn<QString>("told");
+    const QString field = QStringLiteral("数字の欄に入るのは 1,024 文字までです。入力は取り消されました");
+    const QString list = QStringLiteral("結果の欄に入るのは 20,000 文字までです。入力は取り消されました");
+    for (const QString way : {"paste", "key", "commit", "accessible"}) {
+        QTest::newRow(qPrintable("number field, " + way)) << "Edit1" << way << field;
+        QTest::newRow(qPrintable("result list, " + way)) << "Memo2" << way << list;
+    }
+}
+
+void TestWindow::refusalIsTold()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, way);
+    QFETCH(QString, told);
+    FormFixture f;
+    const bool isField = name == "Edit1";
+    QWidget* refusing = control(f.form, name);
+    const int limit = isField ? TEdit::LongestText : TMemo::LongestUserText;
+    const QString full(limit, u'1');
+    if (isField)
+        f.form.Edit1->setText(full);
+    else
+        f.form.Memo2->setPlainText(full);
+    refusing->setFocus();
+    QApplication::processEvents();
+    QTextCursor end(f.form.Memo2->document());
+    end.movePosition(QTextCursor::End);
+    f.form.Memo2->setTextCursor(end);
+    f.form.Edit1->end(false);
+
+    QAccessibleInterface* notice = nullptr;
+    for (QObject* child : f.form.children()) {
+        QAccessibleInterface* object = QAccessible::queryAccessibleInterface(child);
+        if (object && object->role() == QAccessible::Notification)
+            notice = object;
+    }
+    QVERIFY(notice);
+    QVERIFY(notice->state().invisible);
+    if (way == "paste") {
+        QGuiApplication::clipboard()->setText(QStringLiteral("2"));
+        QTest::keyClick(refusing, Qt::Key_V, Qt::ControlModifier);
+    } else if (way == "key") {
+        QTest::keyClick(refusing, Qt::Key_2);
+    } else if (way == "commit") {
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("２"));
+        QApplication::sendEvent(refusing, &commit);
+    } else {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(refusing);
+        accessible->editableTextInterface()->insertText(limit, QStringLiteral("2"));
+    }
+    QApplication::processEvents();
+    QCOMPARE(isField ? f.form.Edit1->text() : f.form.Memo2->toPlainText(), full);
+    QVERIFY(refusing->hasFocus());
+    QTRY_VERIFY(!notice->state().invisible);
+    QCOMPARE(notice->text(QAccessible::Name), told);
+    QCOMPARE(QToolTip::text(), told);
+    QToolTip::hideText();
+}
+
+// Shift+F10 opens a control's context menu, as the Menu key does.
+void TestWindow::menuKeyOpensTheMenu_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("number field") << "Edit1";
+    QTest::newRow("result list") << "Memo2";
+}
+
+void TestWindow::menuKeyOpensTheMenu()
+{
+    QFETCH(QString, name);
+    FormFixture f;
+    QWidget* keyed = control(f.form, name);
+    keyed->setFocus();
+    QTest::keyClick(keyed, Qt::Key_F10, Qt::ShiftModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QVERIFY(!menu->actions().isEmpty());
+    menu->close();
 }
 
 QTEST_MAIN(TestWindow)
