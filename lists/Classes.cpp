@@ -4,6 +4,7 @@
 #include "SaveFile.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -220,15 +221,53 @@ bool ReadFileBytes(const AnsiString& fileName, qint64 maxBytes, AnsiString& byte
     return true;
 }
 
+// Where a save failed and why, after the platform's sentence: the folder,
+// and what the user can do, in the words the prime tables' boxes use.
+AnsiString whyNotSaved(const AnsiString& fileName, int error)
+{
+    const QFileInfo there(ToUnicode(fileName));
+    const AnsiString folder =
+        Format(Sjis("。フォルダー %s"), FromUnicode(QDir::toNativeSeparators(there.absolutePath())));
+    switch (error) {
+    case EISDIR:
+        return folder
+               + Format(Sjis(" に %s という名前のフォルダーがあります。そのフォルダーを移すか、名前を変えてください"),
+                        fileName);
+    case ENAMETOOLONG:
+        return Sjis("。名前が長すぎます。ファイル名は 255 バイト (数字なら 251 文字) までです");
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: // past the largest file the user may write
+        return folder + Sjis(" のディスクに空きがありません。空きを作ってください");
+    case EROFS:
+        return folder + Sjis(" は読み取り専用のため、書き込めません");
+    case EIO:
+        return folder + Sjis(" のディスクに書き込めません");
+    case EACCES:
+    case EPERM:
+        if (::access(QFile::encodeName(there.absolutePath()).constData(), W_OK | X_OK) != 0)
+            return folder + Sjis(" は書き込みが禁止されています。書き込みを許可してください");
+        if (there.isFile() && there.ownerId() == ::geteuid())
+            return folder + Format(Sjis(" の %s は書き込みが禁止されています"), fileName)
+                   + Format(Sjis("。%s を消すか、書き込みを許可してください"), fileName);
+        if (there.exists() || there.isSymLink())
+            return folder + Format(Sjis(" の %s はほかのユーザーのファイルのため、置き換えられません"), fileName);
+        return folder + Sjis(" に書き込めるか確かめてください");
+    default:
+        return folder + Sjis(" に書き込めるか確かめてください");
+    }
+}
+
 void TStrings::SaveToFile(const AnsiString& fileName) const
 {
-    switch (SaveFileDurably(QFile::encodeName(ToUnicode(fileName)), Text())) {
+    int error = 0;
+    switch (SaveFileDurably(QFile::encodeName(ToUnicode(fileName)), Text(), &error)) {
     case SaveResult::Saved:
         return;
     case SaveResult::CannotCreate:
-        throw EFCreateError(Format(kCannotCreate, fileName));
+        throw EFCreateError(Format(kCannotCreate, fileName) + whyNotSaved(fileName, error));
     case SaveResult::WriteFailed:
-        throw EWriteError(Format(kWriteFailed, fileName));
+        throw EWriteError(Format(kWriteFailed, fileName) + whyNotSaved(fileName, error));
     case SaveResult::Unconfirmed:
         throw EWriteError(Format(kUnconfirmed, fileName));
     }

@@ -31,12 +31,13 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
-// Whether the name in the folder is a regular file holding exactly bytes.
+// Whether the name in the folder is a regular file of the user's own holding
+// exactly bytes: another user's file, whatever it holds, is theirs to change.
 bool holdsExactly(int folder, const char* name, std::string_view bytes)
 {
     const Fd file(::openat(folder, name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
     struct stat info {};
-    if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)
+    if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()
         || info.st_size != off_t(bytes.size()))
         return false;
     std::string held(bytes.size() + 1, '\0'); // one more tells a file that grew
@@ -125,8 +126,17 @@ int RemoveLeftovers(int folder)
     return removed;
 }
 
-SaveResult SaveFileDurably(const QByteArray& path, std::string_view bytes)
+SaveResult SaveFileDurably(const QByteArray& path, std::string_view bytes, int* error)
 {
+    int ignored = 0;
+    int& why = error ? *error : ignored;
+    why = 0;
+    // The error of the call that failed, kept before anything else can
+    // change errno.
+    const auto failed = [&why](SaveResult result, int cause = errno) {
+        why = cause;
+        return result;
+    };
     const qsizetype slash = path.lastIndexOf('/');
     const QByteArray folderName = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
     const QByteArray base = path.mid(slash + 1);
@@ -142,7 +152,7 @@ SaveResult SaveFileDurably(const QByteArray& path, std::string_view bytes)
     }
     const Fd folder(opened);
     if (folder.get() < 0)
-        return SaveResult::CannotCreate;
+        return failed(SaveResult::CannotCreate);
     if (folderReadable && !sweptBefore(folder.get()))
         RemoveLeftovers(folder.get());
 
@@ -152,10 +162,10 @@ SaveResult SaveFileDurably(const QByteArray& path, std::string_view bytes)
     struct stat existing {};
     const bool exists = ::fstatat(folder.get(), base.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
     if (exists && S_ISDIR(existing.st_mode))
-        return SaveResult::CannotCreate;
+        return failed(SaveResult::CannotCreate, EISDIR);
     const bool ownFile = exists && S_ISREG(existing.st_mode) && existing.st_uid == ::geteuid();
     if (exists && S_ISREG(existing.st_mode) && ::faccessat(folder.get(), base.constData(), W_OK, AT_EACCESS) != 0)
-        return SaveResult::CannotCreate;
+        return failed(SaveResult::CannotCreate);
 
     // A fresh name that must not exist: what anyone put in the folder
     // beforehand is never opened. A clash only means another try.
@@ -163,7 +173,7 @@ SaveResult SaveFileDurably(const QByteArray& path, std::string_view bytes)
     int created = -1;
     for (int attempt = 0; created < 0 && attempt < 16; ++attempt) {
         if (!temporaryName(temporary))
-            return SaveResult::CannotCreate;
+            return failed(SaveResult::CannotCreate);
         // Until its permissions are set, a file that is to keep them is the
         // user's alone. O_EXCL is what refuses anything already at the name,
         // a symbolic link included; O_NOFOLLOW changes nothing beside it and
@@ -171,20 +181,23 @@ SaveResult SaveFileDurably(const QByteArray& path, std::string_view bytes)
         created = ::openat(folder.get(), temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                            ownFile ? 0600 : 0666);
         if (created < 0 && errno != EEXIST)
-            return SaveResult::CannotCreate;
+            return failed(SaveResult::CannotCreate);
     }
     const Fd file(created);
     if (file.get() < 0)
-        return SaveResult::CannotCreate;
+        return failed(SaveResult::CannotCreate, EEXIST);
     const auto discard = [&](SaveResult result) {
+        const int cause = errno;
         ::unlinkat(folder.get(), temporary, 0);
-        return result;
+        return failed(result, cause);
     };
     if (ownFile && ::fchmod(file.get(), existing.st_mode & 0777) != 0)
         return discard(SaveResult::CannotCreate);
 
-    // Only bytes the disk has confirmed are renamed into place.
-    if (!writeAll(file.get(), bytes) || ::fdatasync(file.get()) != 0)
+    // Only bytes the disk has confirmed are renamed into place; a file that
+    // took the old one's permissions has them confirmed too (fsync: the
+    // mode is not data, and fdatasync may leave it behind).
+    if (!writeAll(file.get(), bytes) || (ownFile ? ::fsync(file.get()) : ::fdatasync(file.get())) != 0)
         return discard(SaveResult::WriteFailed);
     if (::renameat(folder.get(), temporary, folder.get(), base.constData()) != 0)
         return discard(SaveResult::CannotCreate); // a name too long, or not the user's to replace
@@ -195,7 +208,7 @@ SaveResult SaveFileDurably(const QByteArray& path, std::string_view bytes)
     // sync a folder (EINVAL) and keep their metadata safe by other means.
     const int synced = folderReadable ? ::fsync(folder.get()) : ::syncfs(file.get());
     if (synced != 0 && errno != EINVAL)
-        return SaveResult::Unconfirmed;
+        return failed(SaveResult::Unconfirmed);
     // In a folder others may write to, another file may have been renamed
     // over ours meanwhile: the name must hold the very file written, or one
     // with exactly its bytes (another instance saving the same table at the

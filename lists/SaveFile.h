@@ -7,11 +7,14 @@
 //   put in the folder beforehand, a FIFO, a device, a symbolic link or a
 //   file held open, is never opened, so nothing can redirect the bytes,
 //   block the save or take the file over; no lock is needed;
-// - they are synced (fdatasync), and the file is renamed over the name;
+// - they are synced (fdatasync; fsync when the file took the old one's
+//   permissions, so that they are on the disk too), and the file is renamed
+//   over the name;
 // - the folder is synced, so that the rename itself is on the disk, and the
 //   name is checked to hold the very file written (same device and inode),
-//   or a regular file of exactly its bytes (another program saving the same
-//   content at the same moment).
+//   or a regular file of the user's own holding exactly its bytes (another
+//   instance saving the same content at the same moment); another user's
+//   file is theirs to change later, whatever it holds.
 //
 // What a failed save leaves:
 // - a failure up to the rename (SaveResult::CannotCreate or WriteFailed)
@@ -56,8 +59,10 @@
 
 enum class SaveResult { Saved, CannotCreate, WriteFailed, Unconfirmed };
 
-// path is the host's (encoded) file name.
-SaveResult SaveFileDurably(const QByteArray& path, std::string_view bytes);
+// path is the host's (encoded) file name. A save that fails sets *error,
+// when given, to the errno of the call that failed (EISDIR for a folder at
+// the name), else to 0.
+SaveResult SaveFileDurably(const QByteArray& path, std::string_view bytes, int* error = nullptr);
 
 // The sweep of leftovers a save makes once per folder in a run, for the
 // folder open as folder: removes up to 100 and says how many it removed.

@@ -6,7 +6,10 @@
 // folder, and another instance of the program at work in the same folder.
 // Files are created under the umask 022. Each fault is for the first press:
 //   --fsize N             it may write only N bytes to any file
-//   --fail-sync           every fdatasync fails with EIO
+//   --fail-sync           every sync of a file (fdatasync, or fsync of a
+//                         regular file) fails with EIO
+//   --trace-syncs         after the presses, print "calls: …", the file
+//                         calls that make a save durable, in their order
 //   --fail-folder-sync    every fsync and syncfs (the folder's sync) fails
 //                         with EIO
 //   --fail-read           every read fails with EIO
@@ -26,6 +29,10 @@
 //   --same-after-rename NAME right after NAME is renamed into place, a copy
 //                         of it takes its name (another instance saving
 //                         the same table at the same moment)
+//   --altered-after-rename NAME  the same, but the copy's last byte is
+//                         another: the same size, other bytes
+//   --theirs-after-rename NAME   the same, but the copy is the user
+//                         nobody's (run as root)
 //   --count-looks         after the presses, print "looks: N", the number
 //                         of times a temporary file's name was looked at
 //   --nobody              run as the user nobody when started as root
@@ -63,10 +70,19 @@ struct Faults {
     std::string missingOnce;
     std::string lookFailsOnce;
     std::string sameAfterRename;
+    enum class Copy { Same, Altered, Theirs } copy = Copy::Same; // what sameAfterRename puts there
 };
 Faults active;
 long looks = 0; // at temporary names (.soinsu-…), by fstatat
 std::string renamed;     // the name last renamed into place, while it may vanish
+
+std::string syncCalls; // the calls --trace-syncs prints
+bool traceSyncs = false;
+void traced(const char* call)
+{
+    if (traceSyncs)
+        syncCalls += syncCalls.empty() ? call : std::string(" ") + call;
+}
 
 int failing(int error = EIO)
 {
@@ -103,12 +119,22 @@ mode_t modeArgument(int flags, va_list arguments)
 // These take the place of the C library's functions for the whole program.
 extern "C" int fdatasync(int fd)
 {
+    traced("fdatasync");
     return active.failSync ? failing() : int(syscall(SYS_fdatasync, fd));
 }
 
 extern "C" int fsync(int fd)
 {
-    return active.failFolderSync ? failing() : int(syscall(SYS_fsync, fd));
+    struct stat info {};
+    const bool file = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    traced(file ? "fsync" : "fsync(folder)");
+    return (file ? active.failSync : active.failFolderSync) ? failing() : int(syscall(SYS_fsync, fd));
+}
+
+extern "C" int fchmod(int fd, mode_t mode)
+{
+    traced("fchmod");
+    return int(syscall(SYS_fchmod, fd, mode));
 }
 
 extern "C" int syncfs(int fd)
@@ -145,6 +171,7 @@ extern "C" int open64(const char* path, int flags, ...) __attribute__((alias("op
 
 extern "C" int renameat(int fromFolder, const char* from, int toFolder, const char* to)
 {
+    traced("rename");
     const int result = int(syscall(SYS_renameat, fromFolder, from, toFolder, to));
     if (result == 0 && active.vanishAfterRename) {
         active.vanishAfterRename = false;
@@ -160,7 +187,11 @@ extern "C" int renameat(int fromFolder, const char* from, int toFolder, const ch
         for (ssize_t n; saved >= 0 && (n = ssize_t(syscall(SYS_read, saved, buffer, sizeof buffer))) > 0;)
             bytes.append(buffer, size_t(n));
         ::close(saved);
+        if (active.copy == Faults::Copy::Altered && !bytes.empty())
+            bytes.back() = bytes.back() == '\n' ? '\r' : '\n';
         const int copy = int(syscall(SYS_openat, toFolder, "copy.tmp", O_WRONLY | O_CREAT | O_EXCL, 0644));
+        if (active.copy == Faults::Copy::Theirs && copy >= 0)
+            syscall(SYS_fchown, copy, 65534, 65534);
         if (copy >= 0 && syscall(SYS_write, copy, bytes.data(), bytes.size()) == ssize_t(bytes.size()))
             syscall(SYS_renameat, toFolder, "copy.tmp", toFolder, to);
         ::close(copy);
@@ -242,8 +273,17 @@ int main(int argc, char* argv[])
             first.lookFailsOnce = argv[++arg];
         else if (std::strcmp(argv[arg], "--same-after-rename") == 0 && named)
             first.sameAfterRename = argv[++arg];
+        else if (std::strcmp(argv[arg], "--altered-after-rename") == 0 && named) {
+            first.sameAfterRename = argv[++arg];
+            first.copy = Faults::Copy::Altered;
+        } else if (std::strcmp(argv[arg], "--theirs-after-rename") == 0 && named) {
+            first.sameAfterRename = argv[++arg];
+            first.copy = Faults::Copy::Theirs;
+        }
         else if (std::strcmp(argv[arg], "--count-looks") == 0)
             countLooks = true;
+        else if (std::strcmp(argv[arg], "--trace-syncs") == 0)
+            traceSyncs = true;
         else if (std::strcmp(argv[arg], "--nobody") == 0 && geteuid() == 0
                  && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
             return 2;
@@ -272,5 +312,7 @@ int main(int argc, char* argv[])
     }
     if (countLooks)
         std::printf("looks: %ld\n", looks);
+    if (traceSyncs)
+        std::printf("calls: %s\n", syncCalls.c_str());
     return 0;
 }

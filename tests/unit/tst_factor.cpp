@@ -670,7 +670,8 @@ void TestFactor::reportThatCannotBeSavedStillShows()
     QVERIFY(QDir().mkdir("12.txt"));
     const QList<SeenBox> boxes = f.press("12");
     QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes[0].text, QStringLiteral("ファイル 12.txt を作成できません."));
+    QCOMPARE(boxes[0].text, "ファイル 12.txt を作成できません。フォルダー " + f.dir.path()
+                                + " に 12.txt という名前のフォルダーがあります。そのフォルダーを移すか、名前を変えてください.");
     QCOMPARE(f.form.Memo2->toPlainText(), QStringLiteral("2 ) 12\n2 ) 6\n3\n12 = 2 × 2 × 3\n"));
     QVERIFY(QFileInfo("12.txt").isDir());
 }
@@ -684,7 +685,8 @@ void TestFactor::reportTooLongToNameSaysSo()
     const QString input = QString(300, u'0') + "12";
     const QList<SeenBox> boxes = f.press(input);
     QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes[0].text, "ファイル " + QString(40, u'0') + "…" + QString(14, u'0') + "12.txt を作成できません.");
+    QCOMPARE(boxes[0].text, "ファイル " + QString(40, u'0') + "…" + QString(14, u'0')
+                                + "12.txt を作成できません。名前が長すぎます。ファイル名は 255 バイト (数字なら 251 文字) までです.");
     QCOMPARE(f.form.Memo2->Lines->Count(), 4);
     QCOMPARE(f.dir.entries(), (QStringList{kLargeTable, kSmallTable}));
 }

@@ -81,6 +81,8 @@ class TestFaults : public QObject {
     Q_OBJECT
 
 private slots:
+    void replacedReportKeepsItsModeDurably_data();
+    void replacedReportKeepsItsModeDurably();
     void initTestCase();
     void failedWrites_data();
     void failedWrites();
@@ -164,7 +166,11 @@ void TestFaults::failedWrites()
     // The first press meets the fault: nothing new is linked into place and
     // an older report stays. The second press has a sound disk again.
     QStringList results = drive(fault + QStringList{"12"});
-    QCOMPARE(results, QStringList{"error: ストリームへの書き込みエラー (ファイル " + failed + ")"});
+    // The box names the folder and why.
+    const QString why = fault.contains("--fsize") ? "のディスクに空きがありません。空きを作ってください"
+                                                  : "のディスクに書き込めません";
+    QCOMPARE(results, QStringList{"error: ストリームへの書き込みエラー (ファイル " + failed + ")。フォルダー "
+                                  + dir.path() + " " + why});
     present.sort();
     QCOMPARE(dir.entries(), present);
     if (present.contains(kReport))
@@ -192,17 +198,49 @@ void TestFaults::forbiddenFiles_data()
                                             << "error: ファイル 素数.dll は開けません (読み取りが許可されていません)";
     QTest::newRow("small table unreadable") << small << "unreadable " + kSmallTable
                                             << "error: ファイル 素数.txt は開けません (読み取りが許可されていません)";
+    // What cannot be saved names the folder (%folder%) and what to do.
+    const QString readOnlyFolder = "を作成できません。フォルダー %folder% は書き込みが禁止されています。書き込みを許可してください";
     QTest::newRow("read-only folder, no tables") << QStringList{} << "read-only folder"
-                                                 << "error: ファイル 素数.txt を作成できません";
+                                                 << "error: ファイル 素数.txt " + readOnlyFolder;
     QTest::newRow("read-only folder, small table there") << small << "read-only folder"
-                                                         << "error: ファイル 素数.dll を作成できません";
+                                                         << "error: ファイル 素数.dll " + readOnlyFolder;
     QTest::newRow("read-only folder, tables there") << tables << "read-only folder"
-                                                    << "error: ファイル 12.txt を作成できません";
+                                                    << "error: ファイル 12.txt " + readOnlyFolder;
     // A writable report in a folder that takes no new file is not written
     // into: a failure midway would leave neither the old report nor the new.
     QTest::newRow("read-only folder, report there") << all << "read-only folder"
-                                                    << "error: ファイル 12.txt を作成できません";
-    QTest::newRow("read-only report") << all << "read-only " + kReport << "error: ファイル 12.txt を作成できません";
+                                                    << "error: ファイル 12.txt " + readOnlyFolder;
+    // Run as root, the driver is the user nobody, and the report root's.
+    QTest::newRow("read-only report")
+        << all << "read-only " + kReport
+        << (geteuid() == 0 ? "error: ファイル 12.txt を作成できません。フォルダー %folder% の 12.txt はほかのユーザーのファイルのため、置き換えられません"
+                           : "error: ファイル 12.txt を作成できません。フォルダー %folder% の 12.txt は書き込みが禁止されています。12.txt を消すか、書き込みを許可してください");
+}
+
+// A report that replaces the user's own keeps its permissions, and they
+// reach the disk with its bytes: the file is synced whole (fsync) after its
+// mode is set and before the rename; a new report needs its data alone.
+void TestFaults::replacedReportKeepsItsModeDurably_data()
+{
+    QTest::addColumn<bool>("older"); // whether a report of the user's own is there
+    QTest::addColumn<QString>("calls");
+    QTest::newRow("new report") << false << "calls: fdatasync rename fsync(folder)";
+    QTest::newRow("over the user's own 0640 report") << true << "calls: fchmod fsync rename fsync(folder)";
+}
+
+void TestFaults::replacedReportKeepsItsModeDurably()
+{
+    QFETCH(bool, older);
+    QFETCH(QString, calls);
+    WorkDir dir;
+    makeFiles(older ? QStringList{kSmallTable, kLargeTable, kReport} : QStringList{kSmallTable, kLargeTable});
+    if (older)
+        QCOMPARE(chmod("12.txt", 0640), 0);
+    QCOMPARE(drive({"--trace-syncs", "12"}), (QStringList{"ok", calls}));
+    QCOMPARE(readBytes(kReport), report_);
+    struct stat saved {};
+    QCOMPARE(stat("12.txt", &saved), 0);
+    QCOMPARE(int(saved.st_mode & 07777), older ? 0640 : 0644);
 }
 
 void TestFaults::forbiddenFiles()
@@ -228,7 +266,7 @@ void TestFaults::forbiddenFiles()
 
     const QStringList results = drive({"--nobody", "12"});
     QVERIFY(QFile::setPermissions(dir.path(), open | writable));
-    QCOMPARE(results, QStringList{result});
+    QCOMPARE(results, QStringList{QString(result).replace("%folder%", dir.path())});
     present.sort();
     QCOMPARE(dir.entries(), present);
     if (present.contains(kSmallTable) && !fault.contains(kSmallTable))
@@ -298,7 +336,7 @@ void TestFaults::sharedFolder_data()
     QTest::addColumn<int>("folderMode");
     QTest::addColumn<QString>("result");
 
-    const QString cannot = "error: ファイル 12.txt を作成できません";
+    const QString cannot = "error: ファイル 12.txt を作成できません。フォルダー %folder% ";
     // At every temporary name the other user could know.
     QTest::newRow("FIFOs at the temporary names") << "fifo" << 01777 << "ok";
     QTest::newRow("symlinks to the user's file there") << "symlink" << 01777 << "ok";
@@ -307,8 +345,10 @@ void TestFaults::sharedFolder_data()
     QTest::newRow("files anyone may write there") << "open file" << 0777 << "ok";
     // At the report's own name.
     QTest::newRow("report a symlink to the user's file") << "report symlink" << 0777 << "ok";
-    QTest::newRow("report a symlink to the user's file, read-only folder") << "report symlink" << 0555 << cannot;
-    QTest::newRow("report another's, sticky folder") << "report of another" << 01777 << cannot;
+    QTest::newRow("report a symlink to the user's file, read-only folder")
+        << "report symlink" << 0555 << cannot + "は書き込みが禁止されています。書き込みを許可してください";
+    QTest::newRow("report another's, sticky folder")
+        << "report of another" << 01777 << cannot + "の 12.txt はほかのユーザーのファイルのため、置き換えられません";
     QTest::newRow("report another's, group folder") << "report of another" << 0777 << "ok";
 }
 
@@ -379,7 +419,7 @@ void TestFaults::sharedFolder()
     QCOMPARE(chmod(QFile::encodeName(dir.path()).constData(), 0700), 0);
     for (const int fd : locks)
         close(fd);
-    QCOMPARE(results, QStringList{result});
+    QCOMPARE(results, QStringList{QString(result).replace("%folder%", dir.path())});
 
     // The user's file is as it was, and nothing planted was touched.
     QCOMPARE(readBytes(mine), diary);
@@ -558,6 +598,14 @@ void TestFaults::racesInTheFolder_data()
     // the same bytes, replaced this one's right after its rename.
     QTest::newRow("first presses of two instances at once")
         << QStringList{} << QStringList{"--same-after-rename", kLargeTable} << QStringList{"ok", "ok"};
+    // Only the user's own file of exactly the report's bytes counts as the
+    // report: one of the same size with other bytes, or another user's
+    // (theirs to change later), leaves the save unconfirmed.
+    const QString unconfirmed = "error: ファイル 12.txt を書き込みましたが、保存されたことを確かめられません";
+    QTest::newRow("report replaced by the same size, other bytes")
+        << tables << QStringList{"--altered-after-rename", kReport} << QStringList{unconfirmed, "ok"};
+    QTest::newRow("report replaced by another user's copy")
+        << tables << QStringList{"--theirs-after-rename", kReport} << QStringList{unconfirmed, "ok"};
     // Another file took the report's name right after the rename.
     QTest::newRow("report's name taken after the rename")
         << tables << QStringList{"--swap-after-rename"}
@@ -569,6 +617,8 @@ void TestFaults::racesInTheFolder()
     QFETCH(QStringList, present);
     QFETCH(QStringList, fault);
     QFETCH(QStringList, results);
+    if (fault.contains("--theirs-after-rename") && geteuid() != 0)
+        QSKIP("another user's file needs a second user: run as root");
     WorkDir dir;
     makeFiles(present);
     QCOMPARE(drive(fault + QStringList{"12", "12"}), results);

@@ -368,7 +368,12 @@ void TestLists::saveThatCannotCreate()
         QVERIFY(QDir().mkdir("12.txt"));
     TStrings list;
     list.Add("2 ) 12");
-    QCOMPARE(messageOf([&] { list.SaveToFile(name); }), ToUnicode(Format(Sjis("ファイル %s を作成できません"), name)));
+    // After the platform's sentence, the folder and what to do.
+    const QString why = targetIsFolder
+                            ? "。フォルダー " + dir.path()
+                                  + " に 12.txt という名前のフォルダーがあります。そのフォルダーを移すか、名前を変えてください"
+                            : "。フォルダー " + dir.path() + "/missing に書き込めるか確かめてください";
+    QCOMPARE(messageOf([&] { list.SaveToFile(name); }), ToUnicode(Format(Sjis("ファイル %s を作成できません"), name)) + why);
     QCOMPARE(dir.entries(), targetIsFolder ? QStringList{"12.txt"} : QStringList{});
     QCOMPARE(list.Count(), 1);
 }
@@ -402,7 +407,10 @@ void TestLists::saveThatFallsShortKeepsTheOldFile()
         try {
             list.SaveToFile(Sjis("素数.dll"));
         } catch (const EWriteError& e) {
-            return e.Message() == Sjis("ストリームへの書き込みエラー (ファイル 素数.dll)") ? 0 : 3;
+            return e.Message().starts_with(Sjis("ストリームへの書き込みエラー (ファイル 素数.dll)。フォルダー "))
+                           && e.Message().ends_with(Sjis(" のディスクに空きがありません。空きを作ってください"))
+                       ? 0
+                       : 3;
         } catch (...) {
             return 2;
         }
@@ -647,7 +655,8 @@ void TestLists::saveOfTheLongestName()
     list.Add("first");
     if (!valid) {
         QCOMPARE(messageOf([&] { list.SaveToFile(name); }),
-                 ToUnicode(Format(Sjis("ファイル %s を作成できません"), name)));
+                 ToUnicode(Format(Sjis("ファイル %s を作成できません"), name))
+                     + "。名前が長すぎます。ファイル名は 255 バイト (数字なら 251 文字) までです");
         QCOMPARE(dir.entries(), QStringList{});
         return;
     }
