@@ -6,7 +6,8 @@
 # Space on 因数分解 and after Enter in the field, the field's whole number
 # read as selected when the focus comes back to it, the first line of the
 # ladder on Shift+Tab into the result list and the next on Down, and an
-# error box's text. Run under x_session.sh.
+# error box's text; the formula read whole on Down in the result list, and a
+# refused paste spoken. Run under x_session.sh.
 # usage: spoken.sh PROJECT1
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -79,9 +80,20 @@ check "Shift+Tab into the result list reads its first line"
 xdotool key Down
 mark="$(heard "3 ) 1073741823" "$mark")"
 check "Down reads the next line of the ladder"
+# Down to the formula, wider than the list: read whole, in one line.
+for _ in 1 2 3 4 5 6 7; do xdotool key --delay 300 Down; done
+mark="$(heard "2147483646 = 2 × 3 × 3 × 7 × 11 × 31 × 151 × 331" "$mark")"
+check "Down reads the formula whole, as one line"
 
-# Back in the field, a text that is not a number: the box is read.
+# A paste past the field's limit is refused, and the refusal is spoken.
 xdotool key Tab
+head -c 2000 /dev/zero | tr '\0' 1 | xclip -selection clipboard
+xdotool key ctrl+v
+mark="$(heard "数字の欄に入るのは 1,024 文字までです" "$mark")"
+check "a refused paste is spoken, with the limit"
+
+# In the field, a text that is not a number: the box is read.
+xdotool key ctrl+a
 xdotool type --delay 50 abc
 xdotool key Return
 mark="$(heard "'abc' は整数ではありません." "$mark")"
