@@ -42,7 +42,7 @@ root="$(mktemp -d)"
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
 for file in usr/bin/soinsu usr/libexec/soinsu/Project1 usr/libexec/soinsu/soinsu-message usr/share/doc/soinsu/copyright \
-  usr/share/doc/soinsu/changelog.gz usr/share/man/man1/soinsu.1.gz usr/share/man/ja/man1/soinsu.1.gz \
+  usr/share/doc/soinsu/changelog.gz usr/share/doc/soinsu/README.md.gz usr/share/man/man1/soinsu.1.gz usr/share/man/ja/man1/soinsu.1.gz \
   usr/share/applications/org.soinsu.Soinsu.desktop usr/share/metainfo/org.soinsu.Soinsu.metainfo.xml \
   usr/share/icons/hicolor/scalable/apps/org.soinsu.Soinsu.svg usr/share/icons/hicolor/48x48/apps/org.soinsu.Soinsu.png; do
   [ -s "$root/$file" ]

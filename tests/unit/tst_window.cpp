@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
+#include <QShortcut>
 #include <QStyleOptionSlider>
 #include <QToolTip>
 #include <QStyle>
@@ -192,6 +193,9 @@ private slots:
     void refusalIsTold();
     void menuKeyOpensTheMenu_data();
     void menuKeyOpensTheMenu();
+    void boxClosesByKey_data();
+    void boxClosesByKey();
+    void everyShortcutIsDocumented();
 
 private:
     ApplicationFixture app_;
@@ -1056,6 +1060,59 @@ void TestWindow::menuKeyOpensTheMenu()
     QVERIFY(menu);
     QVERIFY(!menu->actions().isEmpty());
     menu->close();
+}
+
+// A box closes by the keys the help names for it, from its focused button.
+void TestWindow::boxClosesByKey_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+}
+
+void TestWindow::boxClosesByKey()
+{
+    QFETCH(int, key);
+    TForm1 form;
+    QVERIFY(showAndWait(form));
+    bool closedByKey = false;
+    const QList<SeenBox> boxes = answerBoxes([] { Application->Dispatch([] { throw EConvertError("abc"); }); },
+                                             [&closedByKey, key] {
+                                                 QWidget* box = QApplication::activeModalWidget();
+                                                 QWidget* focused = box->focusWidget();
+                                                 QTest::keyClick(focused ? focused : box, Qt::Key(key));
+                                                 closedByKey = !box->isVisible();
+                                             });
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY(closedByKey);
+}
+
+// Every key the window binds is in the help the launcher prints, in both
+// manual pages and in the README: a key added (Ctrl+Q to quit, say) fails
+// here until they say so.
+void TestWindow::everyShortcutIsDocumented()
+{
+    TForm1 form;
+    QStringList keys;
+    for (const QShortcut* shortcut : form.findChildren<QShortcut*>()) {
+        for (const QKeySequence& sequence : shortcut->keys())
+            keys << sequence.toString(QKeySequence::PortableText);
+    }
+    QList<QAction*> actions = form.findChildren<QAction*>();
+    actions << form.actions();
+    for (const QAction* action : std::as_const(actions)) {
+        for (const QKeySequence& sequence : action->shortcuts())
+            keys << sequence.toString(QKeySequence::PortableText);
+    }
+    for (const char* name : {"README.md", "dist/soinsu.1.in", "dist/soinsu.ja.1.in", "dist/soinsu.in"}) {
+        QFile file(QStringLiteral(SOINSU_SOURCE_DIR "/") + QLatin1String(name));
+        QVERIFY2(file.open(QIODevice::ReadOnly), name);
+        const QString text = QString::fromUtf8(file.readAll());
+        for (const QString& key : std::as_const(keys))
+            QVERIFY2(text.contains(key), qPrintable(QStringLiteral("%1 does not name %2").arg(name, key)));
+    }
 }
 
 QTEST_MAIN(TestWindow)
