@@ -1,53 +1,10 @@
-// StrToInt against a plain model of its rules: leading blanks; a sign and
-// decimal digits within 32 bits; or "$", "x", "X", "0x", "0X" and at most
-// eight significant hexadecimal digits; nothing after.
+// StrToInt against the plain model of its rules in StrToIntModel.h.
 #include "Classes.h"
+#include "StrToIntModel.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <string>
-
-namespace {
-
-std::optional<std::int32_t> model(std::string s)
-{
-    while (!s.empty() && s[0] == ' ')
-        s.erase(0, 1);
-    std::string digits;
-    bool hex = false;
-    for (const char* prefix : {"0x", "0X", "$", "x", "X"}) {
-        if (s.rfind(prefix, 0) == 0) {
-            hex = true;
-            digits = s.substr(std::string(prefix).size());
-            break;
-        }
-    }
-    if (hex) {
-        if (digits.empty() || digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
-            return std::nullopt;
-        const std::string significant = digits.substr(std::min(digits.find_first_not_of('0'), digits.size()));
-        if (significant.size() > 8)
-            return std::nullopt;
-        return std::int32_t(std::uint32_t(std::strtoull(digits.c_str(), nullptr, 16)));
-    }
-    bool negative = false;
-    if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
-        negative = s[0] == '-';
-        s.erase(0, 1);
-    }
-    if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    const std::string significant = s.substr(std::min(s.find_first_not_of('0'), s.size()));
-    if (significant.size() > 10)
-        return std::nullopt;
-    const long long value = negative ? -std::atoll(s.c_str()) : std::atoll(s.c_str());
-    if (value < INT32_MIN || value > INT32_MAX)
-        return std::nullopt;
-    return std::int32_t(value);
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -55,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (text.find('\0') != std::string::npos)
         return -1; // the model reads C strings
     static const AnsiString notAnInteger = Sjis("'%s' は整数ではありません");
-    const std::optional<std::int32_t> expected = model(text);
+    const std::optional<std::int32_t> expected = StrToIntModel(text);
     std::optional<std::int32_t> actual;
     try {
         actual = StrToInt(text);

@@ -87,15 +87,6 @@ void splitLines(std::string_view bytes, AnsiString& text, std::vector<std::size_
     }
 }
 
-std::size_t hexPrefixLength(std::string_view s)
-{
-    if (s.starts_with('$') || s.starts_with('x') || s.starts_with('X'))
-        return 1;
-    if (s.starts_with("0x") || s.starts_with("0X"))
-        return 2;
-    return 0;
-}
-
 // The digits of s as an unsigned 32-bit value in the base; false when s is
 // empty, holds anything else (a sign, a blank) or does not fit in 32 bits.
 bool digitsValue(std::string_view s, int base, std::uint32_t& value)
@@ -285,12 +276,14 @@ int StrToInt(std::string_view s)
     std::string_view rest = s.substr(std::min(s.find_first_not_of(' '), s.size()));
     std::uint32_t value = 0;
 
-    // Hexadecimal: at most 8 significant digits, taken as a 32-bit pattern,
-    // so eight F are -1.
-    if (const std::size_t prefix = hexPrefixLength(rest)) {
-        if (!digitsValue(rest.substr(prefix), 16, value))
-            throw EConvertError(Format(kNotAnInteger, s));
-        return static_cast<int>(value);
+    // Another base: at most 32 significant bits, taken as a 32-bit pattern,
+    // so eight hexadecimal F are -1.
+    for (const NumberPrefix& form : NumberPrefixes) {
+        if (rest.starts_with(form.prefix)) {
+            if (!digitsValue(rest.substr(form.prefix.size()), form.base, value))
+                throw EConvertError(Format(kNotAnInteger, s));
+            return static_cast<int>(value);
+        }
     }
 
     const bool negative = rest.starts_with('-');

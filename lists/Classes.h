@@ -70,9 +70,21 @@ private:
 bool ReadFileBytes(const AnsiString& fileName, qint64 maxBytes, AnsiString& bytes);
 
 AnsiString IntToStr(int n);
+
+// A prefix that writes a number in another base than ten, and the base.
+struct NumberPrefix {
+    std::string_view prefix;
+    int base;
+};
+// Every such prefix StrToInt takes, the longer first where one begins
+// another. The README, both manual pages and the fuzz target's model say
+// the same: tst_lists holds them to this list.
+inline constexpr NumberPrefix NumberPrefixes[] = {{"0x", 16}, {"0X", 16}, {"$", 16}, {"x", 16}, {"X", 16}};
+
 // The value of s as a signed 32-bit integer: leading blanks, an optional sign
-// and decimal digits, or a hexadecimal number after "$", "x", "X", "0x" or
-// "0X"; anything else raises EConvertError "'%s' は整数ではありません".
+// and decimal digits, or after one of NumberPrefixes the digits of its base
+// (at most 32 significant bits, taken as a 32-bit pattern); anything else
+// raises EConvertError "'%s' は整数ではありません".
 int StrToInt(std::string_view s);
 
 // True when a file (not a directory) of that name exists.

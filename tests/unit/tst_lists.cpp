@@ -3,6 +3,7 @@
 #include "CodePoint.h"
 #include "Fixture.h"
 #include "SaveFile.h"
+#include "StrToIntModel.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,8 @@
 
 #include <atomic>
 #include <csignal>
+#include <map>
+#include <set>
 #include <fcntl.h>
 #include <functional>
 #include <thread>
@@ -69,6 +72,9 @@ private slots:
     void strToInt_data();
     void strToInt();
     void strToIntMessageQuotesTheText();
+    void strToIntKeepsToItsModel();
+    void numberFormsAreDocumented_data();
+    void numberFormsAreDocumented();
     void longTextIsQuotedInPart_data();
     void longTextIsQuotedInPart();
     void intToStr_data();
@@ -160,6 +166,110 @@ void TestLists::strToInt()
         QCOMPARE(converted, value);
     } else {
         QVERIFY_THROWS_EXCEPTION(EConvertError, StrToInt(view(text)));
+    }
+}
+
+// The fuzz target's model and StrToInt agree on every string of up to four
+// characters drawn from what numbers are written with and what a new form
+// might take (an octal "0o", a binary "0b", a "#"): a form given to one and
+// not the other fails here, not only in the fuzz run.
+void TestLists::strToIntKeepsToItsModel()
+{
+    const std::string alphabet = " +-$#&xXoObBhH0179aAfFgG";
+    std::vector<std::string> texts{""};
+    for (std::size_t from = 0, length = 1; length <= 4; ++length) {
+        const std::size_t to = texts.size();
+        for (std::size_t i = from; i < to; ++i)
+            for (const char c : alphabet)
+                texts.push_back(texts[i] + c);
+        from = to;
+    }
+    // The 32-bit edges, in every form.
+    for (const char* digits : {"7FFFFFFF", "80000000", "FFFFFFFF", "100000000", "000000001"}) {
+        for (const NumberPrefix& form : NumberPrefixes)
+            texts.push_back(std::string(form.prefix) + digits);
+    }
+    for (const char* text : {"2147483647", "2147483648", "-2147483648", "-2147483649", "4294967296", "+0"})
+        texts.push_back(text);
+
+    int disagreements = 0;
+    for (const std::string& text : texts) {
+        std::optional<std::int32_t> value;
+        try {
+            value = StrToInt(text);
+        } catch (const EConvertError&) {
+        }
+        if (value != StrToIntModel(text) && ++disagreements <= 5)
+            qWarning("StrToInt and its model differ on '%s'", text.c_str());
+    }
+    QCOMPARE(disagreements, 0);
+}
+
+namespace {
+
+// The prefixes a text names for a base, read from where the text lists
+// them: "hexadecimal after `$`, `x` or `0x`" (the README), the same in
+// roff (the English page), "$、x、0x に続けて 16 進数" (the Japanese page).
+std::set<std::string> documentedPrefixes(const QString& file, int base)
+{
+    static const std::map<int, std::pair<QString, QString>> names{
+        {16, {"hexadecimal", "16 進数"}}, {8, {"octal", "8 進数"}}, {2, {"binary", "2 進数"}}};
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {"(cannot read " + file.toStdString() + ")"};
+    QString text = QString::fromUtf8(f.readAll());
+    // roff: one word per macro line, a trailing comma or full stop apart.
+    text.replace(QRegularExpression(QStringLiteral("\\n\\.BR? ")), QStringLiteral(" "));
+    text.replace(QRegularExpression(QStringLiteral(" ([,.])")), QStringLiteral("\\1"));
+    text.replace(QStringLiteral("\\c\n"), QString());
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    text.remove(QLatin1Char('`'));
+
+    const auto& [english, japanese] = names.at(base);
+    QString list;
+    QRegularExpressionMatch m = QRegularExpression(english + QStringLiteral(" after (.*?)\\.( |$)")).match(text);
+    if (m.hasMatch()) {
+        list = m.captured(1);
+    } else {
+        m = QRegularExpression(QStringLiteral("([!-~]+(?:、[!-~]+)*) に続けて ") + japanese).match(text);
+        list = m.captured(1);
+    }
+    std::set<std::string> prefixes;
+    for (const QString& item :
+         list.split(QRegularExpression(QStringLiteral(",? or |, |、")), Qt::SkipEmptyParts))
+        prefixes.insert(item.trimmed().toLower().toStdString());
+    return prefixes;
+}
+
+} // namespace
+
+// Each base StrToInt takes after a prefix is written, with the same
+// prefixes (a capital one being the same to a reader), in the README and in
+// both manual pages.
+void TestLists::numberFormsAreDocumented_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("README") << QStringLiteral(SOINSU_SOURCE_DIR "/README.md");
+    QTest::newRow("English manual page") << QStringLiteral(SOINSU_SOURCE_DIR "/dist/soinsu.1.in");
+    QTest::newRow("Japanese manual page") << QStringLiteral(SOINSU_SOURCE_DIR "/dist/soinsu.ja.1.in");
+}
+
+void TestLists::numberFormsAreDocumented()
+{
+    QFETCH(QString, file);
+    std::map<int, std::set<std::string>> taken;
+    for (const NumberPrefix& form : NumberPrefixes)
+        taken[form.base].insert(QString::fromLatin1(form.prefix.data(), qsizetype(form.prefix.size()))
+                                    .toLower()
+                                    .toStdString());
+    for (const auto& [base, prefixes] : taken) {
+        const std::set<std::string> documented = documentedPrefixes(file, base);
+        std::string said;
+        for (const std::string& p : documented)
+            said += " '" + p + "'";
+        QVERIFY2(documented == prefixes, qPrintable(QStringLiteral("base %1 is written with:%2")
+                                                        .arg(base)
+                                                        .arg(QString::fromStdString(said))));
     }
 }
 

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The keys, written five times for their readers (the help the launcher
+# prints in each language, both manual pages, the README), held in step:
+# each manual page names the same keys, each help names only keys the pages
+# name and the README names them all; each says how to quit and what a
+# screen reader hears.
+# usage: help.sh SOURCE_DIR SOINSU (the configured launcher)
+set -uo pipefail
+. "$(dirname "$0")/../lib.sh"
+top="$1"
+launcher="$2"
+
+# The keys of a manual page's keys section, one per line, sorted: the words
+# of each tag line (.B or .BR) under it, quotes and separators gone.
+page_keys() {
+  awk -v section="$2" '
+    /^\.SH / { inside = ($0 == ".SH " section); next }
+    inside && tag { sub(/^\.BR? /, ""); gsub(/"/, ""); n = split($0, k, / *, */)
+                    for (i = 1; i <= n; i++) if (k[i] != "") print k[i] }
+    { tag = inside && $0 == ".TP" }
+  ' "$1" | sort -u
+}
+# The keys of a help's keys section: its first column, up to two blanks.
+help_keys() {
+  env -u LC_MESSAGES -u LANGUAGE LC_ALL="$1" LANG="$1" sh "$launcher" --help | awk -v section="$2" '
+    $0 == section { inside = 1; next }
+    inside && /^$/ { inside = 0 }
+    inside && /^  [^ ].*   / { sub(/^  /, ""); sub(/   .*/, ""); n = split($0, k, /, /)
+                               for (i = 1; i <= n; i++) print k[i] }
+  ' | sort -u
+}
+help_text() { env -u LC_MESSAGES -u LANGUAGE LC_ALL="$1" LANG="$1" sh "$launcher" --help; }
+
+english="$(page_keys "$top/dist/soinsu.1.in" KEYS)"
+japanese="$(page_keys "$top/dist/soinsu.ja.1.in" キー操作)"
+[ "$(wc -l <<<"$english")" -ge 10 ] && grep -qx "Shift+F10" <<<"$english" && grep -qx "Escape" <<<"$english"
+check "the English page lists the keys ($(wc -l <<<"$english") of them)"
+[ "$english" = "$japanese" ]
+check "the Japanese page lists the same keys as the English one"
+for language in C.UTF-8:Keys: ja_JP.UTF-8:キー操作:; do
+  locale="${language%%:*}"
+  keys="$(help_keys "$locale" "${language#*:}")"
+  [ -n "$keys" ] && [ -z "$(comm -23 <(printf '%s\n' "$keys") <(printf '%s\n' "$english"))" ]
+  check "soinsu --help under $locale names keys, each one the pages name"
+done
+readme="$(tr '\n' ' ' <"$top/README.md" | sed 's/  */ /g')"
+missing=""
+while IFS= read -r key; do
+  grep -qF -- "$key" <<<"$readme" || missing="$missing '$key'"
+done <<<"$english"
+[ -z "$missing" ]
+check "the README names every key of the pages${missing:+ (not:$missing)}"
+
+# How to quit, in each: the quit button, or closing the window.
+grep -q "To quit, press the quit button, or close the window" "$top/dist/soinsu.1.in" &&
+  grep -q "終了するには「終り」を押すか" "$top/dist/soinsu.ja.1.in" &&
+  grep -q "To quit, press 終り (quit) or close the window" <<<"$(help_text C.UTF-8)" &&
+  grep -q "終了するには「終り」を押すか、ウィンドウを閉じます" <<<"$(help_text ja_JP.UTF-8)" &&
+  grep -qF "To quit, press 終り or close the window" <<<"$readme"
+check "each says how to quit"
+grep -q "^\.SH SCREEN READER" "$top/dist/soinsu.1.in" && grep -q "^\.SH スクリーンリーダー" "$top/dist/soinsu.ja.1.in" &&
+  grep -q "^With a screen reader (Orca):" <<<"$(help_text C.UTF-8)" &&
+  grep -q "^スクリーンリーダー (Orca):" <<<"$(help_text ja_JP.UTF-8)"
+check "each manual page and help has a part for screen-reader users"
+
+finish
