@@ -90,7 +90,8 @@ for home in unset "" relative; do
 done
 
 # Help in the user's language, as gettext chooses it: LANGUAGE (but not
-# under the C locale), then LC_ALL, then LC_MESSAGES, then LANG.
+# under the C or POSIX locale, or none), then LC_ALL, then LC_MESSAGES, then
+# LANG.
 help_for() { env -u LC_ALL -u LC_MESSAGES -u LANG -u LANGUAGE "$@" "$root/bin/soinsu" --help | head -n 1; }
 [ "$(help_for LANG=ja_JP.UTF-8)" = "使い方: soinsu [-h | --help | -V | --version]" ]
 check "--help in Japanese under LANG=ja_JP.UTF-8"
@@ -103,8 +104,14 @@ check "--help follows LC_ALL before both"
   [ "$(help_for LANGUAGE=fr:ja:en LANG=en_US.UTF-8)" = "使い方: soinsu [-h | --help | -V | --version]" ] &&
   [ "$(help_for LANGUAGE=en_GB:ja LANG=ja_JP.UTF-8)" = "Usage: soinsu [-h | --help | -V | --version]" ]
 check "--help follows LANGUAGE before the locale, the first language it speaks"
-[ "$(help_for LANGUAGE=ja LANG=C)" = "Usage: soinsu [-h | --help | -V | --version]" ]
-check "--help ignores LANGUAGE under the C locale, as gettext does"
+for locale in C POSIX ""; do
+  [ "$(help_for LANGUAGE=ja ${locale:+LANG=$locale})" = "Usage: soinsu [-h | --help | -V | --version]" ]
+  check "--help ignores LANGUAGE under the ${locale:-unset} locale, as gettext does"
+done
+for locale in C.UTF-8 C.utf8 en_US.UTF-8; do
+  [ "$(help_for LANGUAGE=ja LANG=$locale)" = "使い方: soinsu [-h | --help | -V | --version]" ]
+  check "--help follows LANGUAGE under $locale, as gettext does"
+done
 
 # Without a display: a message and status 1, not Qt's abort.
 message="$(cd "$root" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$root/home" "$root/bin/soinsu" 2>&1)"
