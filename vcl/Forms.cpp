@@ -24,8 +24,10 @@ TApplication* Application = nullptr;
 // works as it did.
 class TNotice : public QWidget {
 public:
-    explicit TNotice(QWidget* parent)
+    // waitsForBoxes: held back while a box is open, as an answer is.
+    TNotice(QWidget* parent, bool waitsForBoxes)
         : QWidget(parent)
+        , waitsForBoxes_(waitsForBoxes)
     {
         setGeometry(0, 0, 1, 1);
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -65,7 +67,7 @@ private:
     // the notification follows once it is closed.
     void showOnceFree()
     {
-        if (QWidget* box = QApplication::activeModalWidget()) {
+        if (QWidget* box = QApplication::activeModalWidget(); box && waitsForBoxes_) {
             connect(box, &QObject::destroyed, this, [this] { showOnceFree(); }, Qt::QueuedConnection);
             return;
         }
@@ -73,6 +75,7 @@ private:
             show();
     }
 
+    const bool waitsForBoxes_;
     QString text_;
 };
 
@@ -193,7 +196,8 @@ TForm::TForm(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                   | Qt::WindowCloseButtonHint)
-    , notice_(new TNotice(this))
+    , notice_(new TNotice(this, true))
+    , alert_(new TNotice(this, false))
 {
     FollowFocus(*this);
 }
@@ -206,7 +210,13 @@ void TForm::paintEvent(QPaintEvent* event)
 
 void TForm::Announce(const AnsiString& text)
 {
+    alert_->Tell({});
     notice_->Tell(ToUnicode(text));
+}
+
+void TForm::Alert(const AnsiString& text)
+{
+    alert_->Tell(ToUnicode(text));
 }
 
 void TForm::SetCaption(const AnsiString& caption)
@@ -283,16 +293,17 @@ void TApplication::Dispatch(const std::function<void()>& work)
     }
 }
 
-void TApplication::RunCommand(const std::function<void()>& command)
+bool TApplication::RunCommand(const std::function<void()>& command)
 {
     if (commandRunning_)
-        return;
+        return false;
     commandRunning_ = true;
     const auto done = qScopeGuard([this] { commandRunning_ = false; });
     Dispatch([this, &command] {
         emit CommandStarting();
         command();
     });
+    return true;
 }
 
 void TApplication::ShowException(const Exception& e)

@@ -69,6 +69,11 @@ public:
     // it opens and the focus it leaves are done, so nothing cuts it short.
     // An empty text withdraws the last one.
     void Announce(const AnsiString& text);
+    // Says text to a screen reader at once, as a notification of its own,
+    // even over an open box: a refusal the user must hear now (text past a
+    // control's limit, a press made while a box is open). It leaves an
+    // announcement held back for a box untouched.
+    void Alert(const AnsiString& text);
 
 protected:
     // Puts Qt's boxes and menus in the form's font.
@@ -80,6 +85,7 @@ protected:
 private:
     bool shownBefore_ = false;
     TNotice* notice_;
+    TNotice* alert_;
 };
 
 class TApplication : public QObject {
@@ -110,8 +116,9 @@ public:
     void Dispatch(const std::function<void()>& work);
     // Dispatches a command, unless one is running: a box a command opens
     // blocks the mouse and the keyboard, but an assistive tool can still
-    // press a button, and a press must never run inside another.
-    void RunCommand(const std::function<void()>& command);
+    // press a button, and a press must never run inside another. False when
+    // it was refused: the caller tells the user.
+    bool RunCommand(const std::function<void()>& command);
     // The application error box for an error that escaped.
     void ShowException(const Exception& e);
 

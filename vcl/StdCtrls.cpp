@@ -24,6 +24,8 @@ namespace {
 // What a refusal says: the limit, and that nothing went in.
 const AnsiString kListFull = Sjis("結果の欄に入るのは 20,000 文字までです。入力は取り消されました");
 const AnsiString kFieldFull = Sjis("数字の欄に入るのは 1,024 文字までです。入力は取り消されました");
+// A press made while a box is open, and what to do instead.
+const AnsiString kPressRefused = Sjis("メッセージが開いているため、「%s」は実行されませんでした。メッセージを閉じてから押してください");
 static_assert(TMemo::LongestUserText == 20000 && TEdit::LongestText == 1024, "the refusals name the limits");
 
 // A refusal, told where the user looks and to a screen reader: a beep, a
@@ -34,14 +36,20 @@ void tellRefusal(QWidget* control, const QRect& caret, const AnsiString& text)
     QApplication::beep();
     QToolTip::showText(control->mapToGlobal(caret.bottomLeft()), ToUnicode(text), control);
     if (auto* form = qobject_cast<TForm*>(control->window()))
-        form->Announce(text);
+        form->Alert(text);
 }
 
 // Whether a key's text is put into a text: printable characters (a
 // character outside the BMP comes as two surrogates, neither printable
-// alone) and Enter's line break. Tab moves the focus.
-bool insertsText(const QString& typed)
+// alone) and Enter's line break. Tab moves the focus; a key with Ctrl
+// (Ctrl+Z, whatever text it carries) is a command, as Qt's text controls
+// take it.
+bool insertsText(const QKeyEvent* event)
 {
+    const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeypadModifier;
+    if (held == Qt::ControlModifier || held == (Qt::ControlModifier | Qt::ShiftModifier))
+        return false;
+    const QString typed = event->text();
     return std::any_of(typed.begin(), typed.end(),
                        [](QChar c) { return c.isPrint() || c.isSurrogate() || c == u'\r'; });
 }
@@ -411,8 +419,7 @@ void TMemo::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    const QString typed = event->text();
-    if (insertsText(typed) && !roomFor(typed.size())) {
+    if (insertsText(event) && !roomFor(event->text().size())) {
         refuse();
         event->accept();
         return;
@@ -493,10 +500,15 @@ void TMemo::showEvent(QShowEvent* event)
 void TEdit::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu* menu = createStandardContextMenu();
-    // The menu's 貼り付け pastes as Ctrl+V does.
-    if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
-        paste->disconnect(this);
-        connect(paste, &QAction::triggered, this, [this] { pasteFiltered(); });
+    // The menu's 貼り付け pastes as Ctrl+V does. Qt 6.4's line edit names
+    // none of its menu's actions: the paste is known by its text, Qt's own
+    // (translated, with the shortcut after a tab where shortcuts are shown).
+    const QString pasteText = QLineEdit::tr("&Paste");
+    for (QAction* action : menu->actions()) {
+        if (action->text().section(QLatin1Char('\t'), 0, 0) == pasteText) {
+            action->disconnect(this);
+            connect(action, &QAction::triggered, this, [this] { pasteFiltered(); });
+        }
     }
     popUp(menu, this, event->globalPos());
 }
@@ -847,9 +859,12 @@ TButton::TButton(QWidget* parent)
 {
     // A focused button answers Enter as well as Space; none is the default.
     setAutoDefault(true);
+    // A press while a command's box is open (only an assistive tool can
+    // make one) is refused and told, never run later unasked: the user may
+    // have moved on by the time the box is closed.
     connect(this, &QPushButton::clicked, this, [this] {
-        if (OnClick && Application)
-            Application->RunCommand([this] { OnClick(this); });
+        if (OnClick && Application && !Application->RunCommand([this] { OnClick(this); }))
+            tellRefusal(this, rect(), Format(kPressRefused, FromUnicode(text())));
     });
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The built program in a real X window, driven as a person would with xdotool:
-# type, click, read the report, answer the boxes, quit. Run under xvfb-run.
+# type, click, read the report, answer the boxes, quit. Run in an X server
+# of its own (x_session.sh).
 # usage: end_to_end.sh PROJECT1 ARTEFACT_DIR
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -152,6 +153,19 @@ type_input 49
 xdotool key Return
 wait_for_file "$work/49.txt" && cmp -s <(sjis $'7 ) 49\r\n7\r\n49 = 7 × 7\r\n') "$work/49.txt"
 check "Enter in the input field factorises"
+
+# A middle click pastes the X selection, as every other paste: narrowed,
+# and an undo step of its own (Ctrl+Z leaves the 5 typed before it).
+type_input 5
+printf '４５６' | xclip -selection primary -i
+xdotool mousemove --window "$win" 410 16 click 2
+press
+wait_for_file "$work/5456.txt"
+check "a middle click pastes the X selection narrowed: ４５６ after 5 is 5456"
+xdotool key --clearmodifiers ctrl+z
+press
+wait_for_file "$work/5.txt"
+check "Ctrl+Z undoes the middle click's paste alone"
 
 quit
 wait "$app"

@@ -76,6 +76,7 @@ private slots:
     void answerIsAnnounced_data();
     void answerIsAnnounced();
     void answerIsAnnouncedOnceTheBoxIsClosed();
+    void pressWhileABoxIsOpenIsRefusedAndTold();
     void reportIsOverwritten();
     void emptyInput();
     void errors_data();
@@ -365,6 +366,35 @@ void TestFactor::answerIsAnnouncedOnceTheBoxIsClosed()
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(whileOpen, QStringList{});
     QCOMPARE(announced(f.form), QStringList{"12 = 2 × 2 × 3"});
+}
+
+// An assistive tool can press a button while a box is open (the mouse and
+// the keys cannot): the press is refused and told at once, and never run
+// later, when the user may have moved on.
+void TestFactor::pressWhileABoxIsOpenIsRefusedAndTold()
+{
+    FormFixture f;
+    QStringList whileOpen;
+    f.form.Edit1->clear();
+    const QList<SeenBox> boxes = answerBoxes([&] { QTest::mouseClick(f.form.Button4, Qt::LeftButton); }, [&] {
+        QAccessibleInterface* field = QAccessible::queryAccessibleInterface(f.form.Edit1);
+        field->setText(QAccessible::Value, QStringLiteral("12"));
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(f.form.Button4);
+        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        // Qt presses a button for an assistive tool a moment later, as a
+        // click it shows; the limit only ends a hang.
+        QTRY_VERIFY_WITH_TIMEOUT(!announced(f.form).isEmpty(), 60000);
+        whileOpen = announced(f.form);
+    });
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, QStringLiteral("素因数分解する数字を入力して下さい。"));
+    QCOMPARE(whileOpen, QStringList{"メッセージが開いているため、「因数分解」は実行されませんでした。"
+                                    "メッセージを閉じてから押してください"});
+    // Nothing of the refused press is done once the box is closed.
+    QApplication::processEvents();
+    QVERIFY(!QFile::exists("12.txt"));
+    QCOMPARE(f.form.Memo2->toPlainText(), QString());
+    QCOMPARE(f.form.Edit1->text(), QStringLiteral("12"));
 }
 
 void TestFactor::reportIsOverwritten()

@@ -10,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QFontInfo>
 #include <QMenu>
+#include <QMimeData>
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QScreen>
@@ -193,6 +194,8 @@ private slots:
     void refusalIsTold();
     void menuKeyOpensTheMenu_data();
     void menuKeyOpensTheMenu();
+    void everyWayInKeepsTheRule_data();
+    void everyWayInKeepsTheRule();
     void boxClosesByKey_data();
     void boxClosesByKey();
     void everyShortcutIsDocumented();
@@ -1060,6 +1063,135 @@ void TestWindow::menuKeyOpensTheMenu()
     QVERIFY(menu);
     QVERIFY(!menu->actions().isEmpty());
     menu->close();
+}
+
+namespace {
+
+// Puts text into a control the way a user or an assistive tool can, at the
+// caret (at the end of the text): keys (one event per character, a
+// surrogate pair as one), an input method's commit, Ctrl+V, the context
+// menu's 貼り付け, a drop from another program, and the accessibility bus;
+// false when it cannot (no paste in the menu).
+// (A middle click pastes the X selection, which offscreen has not: the
+// end-to-end test makes it in a real X window.)
+bool putIn(QWidget* control, const QString& way, const QString& text)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    const int at = accessible->textInterface()->characterCount();
+    if (way == "keys") {
+        for (int i = 0; i < text.size(); ++i) {
+            const int length = text.at(i).isHighSurrogate() ? 2 : 1;
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, text.mid(i, length));
+            QApplication::sendEvent(control, &key);
+            i += length - 1;
+        }
+    } else if (way == "commit") {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(control, &commit);
+    } else if (way == "Ctrl+V") {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(control, Qt::Key_V, Qt::ControlModifier);
+    } else if (way == "menu") {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(control, Qt::Key_F10, Qt::ShiftModifier);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        // 貼り付け, as the user reads it: Qt's text, translated.
+        const QString label = QCoreApplication::translate(
+            control->inherits("QLineEdit") ? "QLineEdit" : "QWidgetTextControl", "&Paste");
+        QAction* paste = nullptr;
+        for (QAction* action : menu ? menu->actions() : QList<QAction*>()) {
+            if (action->text().startsWith(label))
+                paste = action;
+        }
+        if (!paste)
+            return false;
+        paste->trigger();
+        if (menu)
+            menu->close();
+    } else if (way == "drop") {
+        QMimeData dragged;
+        dragged.setText(text);
+        auto* scroller = qobject_cast<QAbstractScrollArea*>(control);
+        QWidget* target = scroller ? scroller->viewport() : control;
+        const QPoint end(target->width() - 4, target->height() - 4);
+        // As a drag from another program arrives: it enters, then drops.
+        QDragEnterEvent enter(end, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDropEvent drop(end, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+    } else if (way == "bus insert") {
+        accessible->editableTextInterface()->insertText(at, text);
+    } else if (way == "bus replace") {
+        accessible->editableTextInterface()->replaceText(at, at, text);
+    } else if (way == "bus set text") {
+        accessible->setText(QAccessible::Value, accessible->text(QAccessible::Value) + text);
+    } else {
+        return false;
+    }
+    QApplication::processEvents();
+    return true;
+}
+
+} // namespace
+
+// One rule for each control, whichever way text comes in: the field
+// narrows full-width forms, the list refuses whatever would take it past
+// its bound, and Ctrl+Z undoes what came in as the user's step.
+void TestWindow::everyWayInKeepsTheRule_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("added");
+    QTest::addColumn<QString>("after"); // empty: refused
+    const qsizetype bound = TMemo::LongestUserText;
+    const QString nearlyFull(bound - 3, u'x');
+    for (const QString way :
+         {"keys", "commit", "Ctrl+V", "menu", "drop", "bus insert", "bus replace", "bus set text"}) {
+        QTest::newRow(qPrintable("field, " + way)) << "Edit1" << way << "5" << "４５６" << "5456";
+        QTest::newRow(qPrintable("list, " + way + ", to the bound"))
+            << "Memo2" << way << nearlyFull << "７８９" << nearlyFull + "７８９";
+        // Keys come one by one: those that fit go in, the one past is refused.
+        QTest::newRow(qPrintable("list, " + way + ", past the bound"))
+            << "Memo2" << way << nearlyFull << "７８９０" << (way == "keys" ? nearlyFull + "７８９" : QString());
+        // U+1F600, two UTF-16 units: one character to the eye, two to the bound.
+        QTest::newRow(qPrintable("list, " + way + ", a character outside the BMP past the bound"))
+            << "Memo2" << way << nearlyFull + "xx" << QStringLiteral("\U0001F600") << QString();
+    }
+}
+
+void TestWindow::everyWayInKeepsTheRule()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, way);
+    QFETCH(QString, before);
+    QFETCH(QString, added);
+    QFETCH(QString, after);
+    FormFixture f;
+    const bool isField = name == "Edit1";
+    QWidget* target = control(f.form, name);
+    const auto shown = [&] { return isField ? f.form.Edit1->text() : f.form.Memo2->toPlainText(); };
+    if (isField) {
+        f.form.Edit1->setText(before);
+    } else {
+        f.form.Memo2->setPlainText(before);
+        f.form.Memo2->moveCursor(QTextCursor::End);
+    }
+    target->setFocus();
+    QApplication::processEvents();
+
+    QVERIFY2(putIn(target, way, added), "no such way in");
+    QToolTip::hideText();
+    QCOMPARE(shown(), after.isEmpty() ? before : after);
+    // The menu takes the keyboard while it is open; offscreen, no window
+    // manager gives it back when it closes.
+    if (way != "menu")
+        QVERIFY(target->hasFocus());
+    if (!after.isEmpty()) {
+        QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(shown(), before);
+    }
 }
 
 // A box closes by the keys the help names for it, from its focused button.
