@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The installed package on a desktop (X11 under xvfb-run): started from its
+# The installed package on a desktop (X11, in x_session.sh): started from its
 # menu entry as a desktop starts it, the window matched to the entry and
 # carrying its icon, the tables and reports in the user's documents folder
 # and nothing else written under $HOME but what Qt keeps; --help and

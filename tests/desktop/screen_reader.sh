@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The program as a screen reader meets it, on X11 (run under xvfb-run) or
+# The program as a screen reader meets it, on X11 (in x_session.sh) or
 # natively on Wayland (under weston's headless backend, where xdotool cannot
 # reach): screen_reader.py drives it over the AT-SPI bus. Run inside
 # dbus-run-session.
