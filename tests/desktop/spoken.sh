@@ -92,13 +92,23 @@ xdotool key ctrl+v
 mark="$(heard "数字の欄に入るのは 1,024 文字までです" "$mark")"
 check "a refused paste is spoken, with the limit"
 
-# In the field, a text that is not a number: the box is read.
+# In the field, a text that is not a number: the box is read, and nothing
+# else says it (no notification after the box, or instead of it). Whatever
+# the press let through would be spoken before the next press's answer.
+errored="$mark"
 xdotool key ctrl+a
 xdotool type --delay 50 abc
 xdotool key Return
 mark="$(heard "'abc' は整数ではありません." "$mark")"
 check "an error box is read out"
 xdotool key Return
+xdotool key ctrl+a
+xdotool type --delay 50 49
+xdotool key Return
+mark="$(heard "49 = 7 × 7" "$mark")"
+check "after the box, the next press is spoken"
+! spoken | tail -n +"$((errored + 1))" | grep -F "abc" | grep -E "notification|通知" >/dev/null
+check "an error press gives no notification: its box alone says it"
 cmp -s <(printf '2 ) 12\r\n2 ) 6\r\n3\r\n12 = 2 \x81\x7e 2 \x81\x7e 3\r\n') "$HOME/reports/12.txt"
 check "the report of the number pressed with Space"
 [ "$failed" -eq 0 ] || { echo "Spoken:"; spoken; }

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QTest>
 
+#include <memory>
+
 // Shows a window and waits until it is on the screen.
 inline bool showAndWait(QWidget& window)
 {
@@ -16,9 +18,25 @@ inline bool showAndWait(QWidget& window)
     return exposed;
 }
 
+// The program's window made as the program makes it: the main form Form1
+// of an application (TApplication) of the fixture's own, so that whatever
+// goes through Application and its forms is what a user's desktop sees;
+// shown, in a fresh working folder. The suite's application is back once
+// the fixture is gone.
 struct FormFixture {
     WorkDir dir;
-    TForm1 form;
+
+private:
+    TApplication* const suiteApplication_ = Application;
+    std::unique_ptr<TApplication> application_ = std::make_unique<TApplication>();
+    static TForm1& created()
+    {
+        Application->CreateForm(Form1);
+        return *Form1;
+    }
+
+public:
+    TForm1& form = created();
 
     FormFixture()
     {
@@ -27,6 +45,14 @@ struct FormFixture {
         if (!showAndWait(form))
             QTest::qFail("the window was not exposed", __FILE__, __LINE__);
     }
+    ~FormFixture()
+    {
+        application_.reset(); // and its form
+        Form1 = nullptr;
+        Application = suiteApplication_;
+    }
+    FormFixture(const FormFixture&) = delete;
+    FormFixture& operator=(const FormFixture&) = delete;
 
     // Types the text into the input field as a user would (a text that
     // Qt Test cannot type, or a long one, is pasted), runs "因数分解" with a click

@@ -232,8 +232,8 @@ int main(int argc, char* argv[])
     QApplication host(argc, argv);
     TApplication application;
     Application->Initialize();
-    TForm1* form = nullptr;
-    Application->CreateForm(form);
+    Application->CreateForm(Form1); // as the program makes its window
+    TForm1* const form = Form1;
 
     // Every message box is answered as soon as it shows, and noted.
     QTimer answer;

@@ -191,10 +191,11 @@ void TestFactor::enterRunsTheCommand()
     QVERIFY(!entered.form.Button4->isDefault());
 
     // Either way the next number is simply typed: the field has the focus,
-    // its text selected, whatever the press showed.
+    // and what is typed replaces what it held, whatever the press showed.
     for (FormFixture* f : {&clicked, &entered}) {
         QCOMPARE(f->form.focusWidget(), f->form.Edit1);
-        QCOMPARE(f->form.Edit1->selectedText(), f->form.Edit1->text());
+        QTest::keyClicks(f->form.Edit1, "7");
+        QCOMPARE(f->form.Edit1->text(), QStringLiteral("7"));
     }
 }
 
@@ -567,6 +568,10 @@ void TestFactor::damagedTablesAreRebuilt_data()
                                                       << none << brokenSmall;
     QTest::newRow("small table of 2s in its own size") << "12" << QByteArray("2\r\n").repeated(270) << none
                                                        << brokenSmall;
+    // Both damaged: the small one is built anew for the large one, and the
+    // one box names both.
+    QTest::newRow("both tables damaged") << "12" << without(small, "3") << without(large_, "3")
+                                         << QStringList{"素数表 素数.txt と 素数.dll が壊れていたため、作り直しました"};
 
 }
 

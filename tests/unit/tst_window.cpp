@@ -1212,9 +1212,12 @@ void TestWindow::boxClosesByKey()
     bool closedByKey = false;
     const QList<SeenBox> boxes = answerBoxes([] { Application->Dispatch([] { throw EConvertError("abc"); }); },
                                              [&closedByKey, key] {
+                                                 // A key goes where the focus is once the box
+                                                 // has it: its button.
                                                  QWidget* box = QApplication::activeModalWidget();
-                                                 QWidget* focused = box->focusWidget();
-                                                 QTest::keyClick(focused ? focused : box, Qt::Key(key));
+                                                 QTRY_VERIFY_WITH_TIMEOUT(box->focusWidget(), 60000);
+                                                 QVERIFY(qobject_cast<QPushButton*>(box->focusWidget()));
+                                                 QTest::keyClick(box->focusWidget(), Qt::Key(key));
                                                  closedByKey = !box->isVisible();
                                              });
     QCOMPARE(boxes.size(), 1);
