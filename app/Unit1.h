@@ -4,9 +4,8 @@
 #pragma once
 
 #include "Forms.h"
+#include "PrimeTables.h"
 #include "StdCtrls.h"
-
-#include <vector>
 
 class TForm1 : public TForm {
     Q_OBJECT
@@ -35,7 +34,7 @@ private:
     // 素数.txt first when that is missing or damaged) and leaves both lists
     // empty, whether it succeeds or not. Returns the damaged tables it built
     // anew on the way, for the press to tell of.
-    std::vector<AnsiString> BuildLargeTable(); // Rebuilt, in PrimeTables.h
+    RebuiltTables BuildLargeTable();
 };
 
 extern TForm1* Form1;

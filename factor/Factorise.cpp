@@ -14,7 +14,7 @@ void TForm1::Button4Click(TObject*)
 {
     Announce({}); // the last answer is no longer news
     // The damaged tables this press builds anew, told of once, at its end.
-    Rebuilt rebuilt;
+    RebuiltTables rebuilt;
     // The one look for the table in a press: asked twice, the answers could
     // differ (another instance saving it meanwhile), and the build would
     // answer "already done". Only a table that is not there at all is built
@@ -34,7 +34,7 @@ void TForm1::Button4Click(TObject*)
     // A table that lost a prime, or holds a stray line, would give a wrong
     // answer or a walk that never ends: only the real one is walked, and a
     // damaged one is built anew, as a missing one is.
-    const Rebuilt loaded =
+    const RebuiltTables loaded =
         LoadOrRebuild(*Memo1->Lines, LargeTableFile, RealLargeTable(), [this] { return BuildLargeTable(); });
     rebuilt.insert(rebuilt.end(), loaded.begin(), loaded.end());
     // A rebuilt table is told of once the report is saved, so that nothing

@@ -187,29 +187,9 @@ bool ReadFileBytes(const AnsiString& fileName, qint64 maxBytes, AnsiString& byte
     if (!S_ISREG(info.st_mode) || info.st_size > maxBytes)
         return false;
 
-    // One byte more than allowed tells a file that grew meanwhile.
-    const qint64 wanted = maxBytes + 1;
-    bytes.resize(size_t(std::min<qint64>(wanted, info.st_size + 1)));
-    std::size_t got = 0;
-    for (;;) {
-        if (got == bytes.size()) {
-            if (qint64(got) >= wanted)
-                break;
-            bytes.resize(size_t(std::min<qint64>(wanted, qint64(got) * 2 + 4096)));
-        }
-        const ssize_t n = ::read(file.get(), bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw EFOpenError(cannotOpen(fileName, errno));
-        if (n == 0)
-            break;
-        got += size_t(n);
-    }
-    if (qint64(got) > maxBytes)
-        return false;
-    bytes.resize(got);
-    return true;
+    if (!ReadUpTo(file.get(), std::size_t(maxBytes), std::size_t(info.st_size), bytes))
+        throw EFOpenError(cannotOpen(fileName, errno));
+    return qint64(bytes.size()) <= maxBytes;
 }
 
 // Where a save failed and why, after the platform's sentence: the folder,

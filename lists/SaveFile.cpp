@@ -40,18 +40,8 @@ bool holdsExactly(int folder, const char* name, std::string_view bytes)
     if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()
         || info.st_size != off_t(bytes.size()))
         return false;
-    std::string held(bytes.size() + 1, '\0'); // one more tells a file that grew
-    std::size_t got = 0;
-    for (;;) {
-        const ssize_t n = ::read(file.get(), held.data() + got, held.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0 || (got += std::size_t(n)) == held.size())
-            break;
-    }
-    return got == bytes.size() && std::string_view(held.data(), got) == bytes;
+    std::string held;
+    return ReadUpTo(file.get(), bytes.size(), bytes.size(), held) && held == bytes;
 }
 
 constexpr char kPrefix[] = ".soinsu-";

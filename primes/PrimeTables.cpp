@@ -54,7 +54,7 @@ void TForm1::Button3Click(TObject*)
 // rounded to the nearest integer (⌊√n⌋ or one more: a composite n has a
 // prime factor of at most ⌊√n⌋). The bound stays at most 316, so the walk
 // never goes past 317, line 65 of the small table.
-Rebuilt TForm1::BuildLargeTable()
+RebuiltTables TForm1::BuildLargeTable()
 {
     // Saved or failed on the way, the build leaves both lists empty: nothing
     // of a table that was not saved stays in the window.
@@ -68,9 +68,9 @@ Rebuilt TForm1::BuildLargeTable()
         Button1Click(this);
     // Only the real small table is walked: a damaged or crafted one could
     // only give a wrong large table, or make the walk take minutes.
-    const Rebuilt rebuilt = LoadOrRebuild(*Memo1->Lines, SmallTableFile, RealSmallTable(), [this] {
+    const RebuiltTables rebuilt = LoadOrRebuild(*Memo1->Lines, SmallTableFile, RealSmallTable(), [this] {
         Button1Click(this);
-        return Rebuilt{};
+        return RebuiltTables{};
     });
     Memo2->Lines->Assign(*Memo1->Lines);
 
@@ -162,18 +162,22 @@ bool LoadPrimeTable(TStrings& lines, const AnsiString& fileName, const RealTable
     return true;
 }
 
-Rebuilt LoadOrRebuild(TStrings& lines, const AnsiString& fileName, const RealTable& real,
-                      const std::function<Rebuilt()>& build)
+RebuiltTables LoadOrRebuild(TStrings& lines, const AnsiString& fileName, const RealTable& real,
+                             const std::function<RebuiltTables()>& build)
 {
     if (LoadPrimeTable(lines, fileName, real))
         return {};
     // The one place that handles an error: a table that cannot be made again
     // is reported as the damaged table it is, with what the user can do.
-    Rebuilt rebuilt;
+    RebuiltTables rebuilt;
     try {
         rebuilt = build();
     } catch (const EFCreateError&) {
         throw Exception(cannotRebuild(fileName));
+    } catch (const EWriteError& e) {
+        // A full or failing disk: the save's own message says where and
+        // what to do, after what was being done.
+        throw Exception(Format(Sjis("素数表 %s が壊れていますが、作り直せません。"), fileName) + e.Message());
     }
     rebuilt.push_back(fileName);
     // Another program may have changed it again meanwhile.
@@ -182,7 +186,7 @@ Rebuilt LoadOrRebuild(TStrings& lines, const AnsiString& fileName, const RealTab
     return rebuilt;
 }
 
-void TellRebuilt(const Rebuilt& rebuilt)
+void TellRebuilt(const RebuiltTables& rebuilt)
 {
     if (rebuilt.empty())
         return;

@@ -38,14 +38,14 @@ const RealTable& RealLargeTable();
 bool LoadPrimeTable(TStrings& lines, const AnsiString& fileName, const RealTable& real);
 
 // The names of damaged tables built anew, in the order they were built.
-using Rebuilt = std::vector<AnsiString>;
+using RebuiltTables = std::vector<AnsiString>;
 
 // The same, but a table that is not the real one is built anew with build
 // first. Returns the damaged tables built anew: those build returns, then
 // this one; none when the table was loaded. A table that cannot be made
 // again raises an error that says so and what the user can do.
-Rebuilt LoadOrRebuild(TStrings& lines, const AnsiString& fileName, const RealTable& real,
-                      const std::function<Rebuilt()>& build);
+RebuiltTables LoadOrRebuild(TStrings& lines, const AnsiString& fileName, const RealTable& real,
+                             const std::function<RebuiltTables()>& build);
 
 // Tells the user, in one box, which tables were damaged and built anew.
-void TellRebuilt(const Rebuilt& rebuilt);
+void TellRebuilt(const RebuiltTables& rebuilt);

@@ -65,11 +65,6 @@ AnsiString FromUnicode(const QString& text)
 
 namespace {
 
-bool isLeadByte(unsigned char c)
-{
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
-
 // The text whole when it is short, else its first and last characters
 // around "…": the message's own words stay in view in a box whatever the
 // text's length, and what was quoted can still be told.
@@ -78,7 +73,7 @@ AnsiString quoted(std::string_view sjis)
     constexpr std::size_t kHead = 40;
     constexpr std::size_t kTail = 20;
     std::vector<std::size_t> starts; // where each character starts
-    for (std::size_t i = 0; i < sjis.size(); i += isLeadByte(static_cast<unsigned char>(sjis[i])) ? 2 : 1)
+    for (std::size_t i = 0; i < sjis.size(); i += sjis::IsLead(sjis[i]) ? 2 : 1)
         starts.push_back(i);
     if (starts.size() <= kHead + kTail + 1)
         return AnsiString(sjis);

@@ -21,7 +21,9 @@ TApplication* Application = nullptr;
 // whose name is the text. Screen readers (Orca) speak such an object as it
 // is shown; a changed name or an alert event is not spoken. It paints
 // nothing and takes neither clicks nor the focus, so the window looks and
-// works as it did.
+// works as it did. Qt 6.4 has no other way: from Qt 6.8 on,
+// QAccessibleAnnouncementEvent sends AT-SPI's announcement signal, which
+// Orca speaks at once, and this stand-in can go (keep the wait for a box).
 class TNotice : public QWidget {
 public:
     // waitsForBoxes: held back while a box is open, as an answer is.
@@ -299,10 +301,7 @@ bool TApplication::RunCommand(const std::function<void()>& command)
         return false;
     commandRunning_ = true;
     const auto done = qScopeGuard([this] { commandRunning_ = false; });
-    Dispatch([this, &command] {
-        emit CommandStarting();
-        command();
-    });
+    Dispatch(command);
     return true;
 }
 

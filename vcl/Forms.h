@@ -122,11 +122,6 @@ public:
     // The application error box for an error that escaped.
     void ShowException(const Exception& e);
 
-signals:
-    // Sent as a command starts, before it reads anything: controls take in
-    // what the user typed into them.
-    void CommandStarting();
-
 private:
     bool commandRunning_ = false;
     std::vector<std::unique_ptr<TForm>> forms_;

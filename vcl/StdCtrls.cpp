@@ -18,6 +18,7 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -52,6 +53,13 @@ bool insertsText(const QKeyEvent* event)
     const QString typed = event->text();
     return std::any_of(typed.begin(), typed.end(),
                        [](QChar c) { return c.isPrint() || c.isSurrogate() || c == u'\r'; });
+}
+
+// Every memo there is, for the edits each command takes in first.
+std::vector<TMemo*>& liveMemos()
+{
+    static std::vector<TMemo*> memos;
+    return memos;
 }
 
 // Whether the key is Shift+F10, the context-menu key of other desktops.
@@ -259,8 +267,18 @@ TMemo::TMemo(QWidget* parent)
     followPalette();
     showText(QString());
     lines_.OnChange = [this] { linesChanged(); };
-    if (Application)
-        connect(Application, &TApplication::CommandStarting, this, &TMemo::TakeUserEdits);
+    liveMemos().push_back(this);
+}
+
+TMemo::~TMemo()
+{
+    std::erase(liveMemos(), this);
+}
+
+void TMemo::TakeEveryonesUserEdits()
+{
+    for (TMemo* memo : liveMemos())
+        memo->TakeUserEdits();
 }
 
 void TMemo::showText(const QString& text)
@@ -661,7 +679,7 @@ public:
     {
         const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
         const QColor background =
-            element == PE_PanelLineEdit && frame && widget ? copyBackground(*frame, *painter, *widget) : QColor();
+            element == PE_PanelLineEdit && frame && widget ? plainBackgroundUnder(*frame, *painter, *widget) : QColor();
         if (background.isValid())
             drawCopy(*frame, *painter, *widget, background);
         else
@@ -672,7 +690,7 @@ private:
     // The window's background under the field, when a copy drawn over it is
     // exactly the drawing: the background is plain, and the field lies on
     // whole pixels of the screen. Otherwise none (invalid).
-    static QColor copyBackground(const QStyleOptionFrame& frame, const QPainter& painter, const QWidget& field)
+    static QColor plainBackgroundUnder(const QStyleOptionFrame& frame, const QPainter& painter, const QWidget& field)
     {
         const QTransform& toDevice = painter.deviceTransform();
         const QRectF onDevice = toDevice.mapRect(QRectF(frame.rect));
@@ -713,7 +731,11 @@ private:
 // Orca, which cuts a line into runs to choose a voice for each, then read
 // the field as its first character alone ("1 selected" for 12): here the
 // whole text is one run. The field has no attributes, and shows its text
-// as typed.
+// as typed. Qt 6.4's own interface for a line edit is private (it cannot be
+// derived from to change one method), hence this whole one; it also takes
+// text from the bus through the field's narrowing. When Qt's attributes()
+// answers a run of the whole text (check Orca on "12" selected), all but
+// the editable part can go.
 class TEdit::Accessible : public QAccessibleWidget,
                           public QAccessibleTextInterface,
                           public QAccessibleEditableTextInterface {
@@ -863,7 +885,11 @@ TButton::TButton(QWidget* parent)
     // make one) is refused and told, never run later unasked: the user may
     // have moved on by the time the box is closed.
     connect(this, &QPushButton::clicked, this, [this] {
-        if (OnClick && Application && !Application->RunCommand([this] { OnClick(this); }))
+        const auto command = [this] {
+            TMemo::TakeEveryonesUserEdits();
+            OnClick(this);
+        };
+        if (OnClick && Application && !Application->RunCommand(command))
             tellRefusal(this, rect(), Format(kPressRefused, FromUnicode(text())));
     });
 }

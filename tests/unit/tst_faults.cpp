@@ -86,6 +86,8 @@ private slots:
     void initTestCase();
     void failedWrites_data();
     void failedWrites();
+    void damagedTableOnAFullDisk_data();
+    void damagedTableOnAFullDisk();
     void forbiddenFiles_data();
     void forbiddenFiles();
     void failedReads_data();
@@ -182,6 +184,40 @@ void TestFaults::failedWrites()
     QCOMPARE(readBytes(kLargeTable), large_);
     QCOMPARE(readBytes(kReport), report_);
     QCOMPARE(dir.entries(), (QStringList{kReport, kLargeTable, kSmallTable}));
+}
+
+// A damaged table that a full disk keeps from being built again: the box
+// says which table and why, the damaged one stays unused, and the next
+// press on a sound disk builds it and says so.
+void TestFaults::damagedTableOnAFullDisk_data()
+{
+    QTest::addColumn<QString>("damaged");
+    QTest::addColumn<QString>("fsize"); // bytes a file may take
+    QTest::newRow("small table") << kSmallTable << "100";
+    QTest::newRow("large table") << kLargeTable << "1000";
+}
+
+void TestFaults::damagedTableOnAFullDisk()
+{
+    QFETCH(QString, damaged);
+    QFETCH(QString, fsize);
+    WorkDir dir;
+    // The small table is read only to build the large one.
+    QVERIFY(writeBytes(kSmallTable, damaged == kSmallTable ? small_.left(300) : small_));
+    if (damaged == kLargeTable)
+        QVERIFY(writeBytes(kLargeTable, large_.left(500)));
+    const QByteArray before = readBytes(damaged);
+
+    QCOMPARE(drive({"--fsize", fsize, "12"}),
+             QStringList{"error: 素数表 " + damaged + " が壊れていますが、作り直せません。ストリームへの書き込みエラー (ファイル "
+                         + damaged + ")。フォルダー " + dir.path() + " のディスクに空きがありません。空きを作ってください"});
+    QCOMPARE(readBytes(damaged), before);
+    QVERIFY(!QFile::exists(kReport));
+
+    QCOMPARE(drive({"12"}), (QStringList{"box: 素数表 " + damaged + " が壊れていたため、作り直しました", "ok"}));
+    QCOMPARE(readBytes(kSmallTable), small_);
+    QCOMPARE(readBytes(kLargeTable), large_);
+    QCOMPARE(readBytes(kReport), report_);
 }
 
 void TestFaults::forbiddenFiles_data()
