@@ -350,8 +350,7 @@ void TMemo::refreshView()
     showText(shown);
     // The view scrolls as little as brings the end of the text (the empty
     // line after the last break) into view, so the last line, the product
-    // formula of a report, is in view just above it. A view that would end
-    // at the very end of the text stops a pixel short of it.
+    // formula of a report, is in view just above it.
     QScrollBar* bar = verticalScrollBar();
     QTextCursor end(document());
     end.movePosition(QTextCursor::End);
@@ -362,8 +361,6 @@ void TMemo::refreshView()
     else if (atEnd.top() + atEnd.height() > shownFrom + viewport()->height())
         shownFrom = atEnd.top() + atEnd.height() - viewport()->height();
     shownFrom = std::clamp(shownFrom, bar->minimum(), bar->maximum());
-    if (shownFrom > 0 && shownFrom == bar->maximum())
-        --shownFrom;
     bar->setValue(shownFrom);
     // The caret waits at the first line: a screen reader reads it on the
     // way in, and Down walks the lines in order. The new text usually leaves
@@ -551,7 +548,9 @@ void TEdit::insertFiltered(const QString& text)
         return;
     // An undo step of its own, as Qt's own paste makes it: the field starts
     // one whenever its cursor moves (how Qt 6.4's line control groups its
-    // undo steps; not a documented promise).
+    // undo steps; not a documented promise). The cursor is stepped off and
+    // back for that alone. Should a later Qt group steps otherwise,
+    // narrowedPasteCanBeUndone and everyWayInKeepsTheRule fail.
     const int start = hasSelectedText() ? selectionStart() : cursorPosition();
     const int length = hasSelectedText() ? int(selectedText().size()) : 0;
     if (!this->text().isEmpty()) {
