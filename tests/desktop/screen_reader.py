@@ -2,8 +2,8 @@
 """Drives the running program as a screen reader does, over the AT-SPI bus:
 finds the input field, the button and the result list by their accessible
 names, types a number, presses the button, reads the ladder back, then reads
-and answers the error box of a bad input. Prints PASS/FAIL lines and exits
-non-zero on a failure.
+and answers the error box of a bad input, pressing the button once more
+while it is open. Prints PASS/FAIL lines and exits non-zero on a failure.
 
 usage: screen_reader.py WORK_DIR   (the program's working folder)
 """
@@ -61,6 +61,13 @@ def open_alert(app):
                                   and a.getState().contains(pyatspi.STATE_SHOWING))
 
 
+def shown_notifications(window):
+    """The names of the window's notifications that are showing."""
+    return [a.name for a in pyatspi.findAllDescendants(window, lambda a: a is not None
+                                                       and a.getRole() == pyatspi.ROLE_NOTIFICATION)
+            if a.getState().contains(pyatspi.STATE_SHOWING)]
+
+
 def main():
     work = sys.argv[1]
     found = wait_for(main_window)
@@ -99,12 +106,27 @@ def main():
         label = pyatspi.findDescendant(alert, lambda a: a is not None and a.getRole() == pyatspi.ROLE_LABEL
                                        and "整数" in (a.name or ""))
         check("the alert reads the error", label is not None and label.name == "'abc' は整数ではありません.")
+        # Over the bus, 因数分解 can be pressed while the box is open: the
+        # press is refused, a notification says so at once, and it is never
+        # run later.
+        field.queryEditableText().setTextContents("12")
+        button.queryAction().doAction(0)
+        refusal = "メッセージが開いているため、「因数分解」は実行されませんでした。メッセージを閉じてから押してください"
+        check("a press while the box is open is refused, and a notification says so",
+              wait_for(lambda: refusal in shown_notifications(window)) is not None)
         ok = named(alert, "OK", pyatspi.ROLE_PUSH_BUTTON)
         check("the alert has one button, OK", ok is not None)
         if ok is not None:
             ok.queryAction().doAction(0)
             check("OK closes the alert", wait_for(lambda: open_alert(app) is None))
     check("no report for the bad input", not os.path.exists(os.path.join(work, "abc.txt")))
+    # A press after the box is answered; the refused one, had it been kept,
+    # would have run before it.
+    field.queryEditableText().setTextContents("49")
+    button.queryAction().doAction(0)
+    check("the next press is done", wait_for(lambda: os.path.exists(os.path.join(work, "49.txt"))) is not None)
+    check("the press refused while the box was open was never done",
+          not os.path.exists(os.path.join(work, "12.txt")) and open_alert(app) is None)
     return 1 if failures else 0
 
 
