@@ -62,10 +62,17 @@ std::vector<TMemo*>& liveMemos()
     return memos;
 }
 
-// Whether the key is Shift+F10, the context-menu key of other desktops.
-bool isMenuKey(const QKeyEvent* event)
+// Shift+F10, the context-menu key of other desktops, opens a control's
+// menu at its caret as the Menu key does: sent to the area that shows the
+// text (caret in its coordinates). True when the key was Shift+F10.
+bool openedMenuByKey(QKeyEvent* event, QWidget* area, const QRect& caret)
 {
-    return event->key() == Qt::Key_F10 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
+    if (event->key() != Qt::Key_F10 || (event->modifiers() & ~Qt::KeypadModifier) != Qt::ShiftModifier)
+        return false;
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, caret.center(), area->mapToGlobal(caret.center()));
+    QCoreApplication::sendEvent(area, &menu);
+    event->accept();
+    return true;
 }
 
 // The lines of a text as a screen reader gets them: each ends at its line
@@ -82,19 +89,20 @@ void lineAround(const QString& text, int offset, int* start, int* end)
 
 } // namespace
 
-// What a screen reader reads of the result list, as Qt tells it of any
-// text edit but for its lines: Qt 6.4 answers a line query with the line
-// as the view wraps it, so a long formula was read in two parts, the
-// second sounding like the ladder's foot. Here a line is a line of the
-// report. Text put in over the accessibility bus takes the user's way in:
-// bounded, and undoable. (Where Qt answers with text lines itself, this
-// can go.)
-class TMemo::Accessible : public QAccessibleWidget,
-                          public QAccessibleTextInterface,
-                          public QAccessibleEditableTextInterface {
+namespace {
+
+// What a screen reader needs of a control holding the user's plain text:
+// the text, told as one run of attributes (Qt 6.4 tells each run of a text
+// control as empty, and Orca, which reads a line a run at a time to choose
+// a voice for each, then read the field as its first character alone), and
+// edits from the accessibility bus taken as the user's own, through the
+// control's way in (replace).
+class PlainTextAccessible : public QAccessibleWidget,
+                            public QAccessibleTextInterface,
+                            public QAccessibleEditableTextInterface {
 public:
-    explicit Accessible(TMemo* memo)
-        : QAccessibleWidget(memo, QAccessible::EditableText)
+    explicit PlainTextAccessible(QWidget* control)
+        : QAccessibleWidget(control, QAccessible::EditableText)
     {
     }
 
@@ -110,22 +118,22 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
-        state.multiLine = true;
-        state.readOnly = memo()->isReadOnly();
-        state.editable = !memo()->isReadOnly();
+        const bool readOnly = widget()->property("readOnly").toBool();
+        state.readOnly = readOnly;
+        state.editable = !readOnly;
         state.selectableText = true;
         return state;
     }
 
     QString text(QAccessible::Text t) const override
     {
-        return t == QAccessible::Value ? memo()->toPlainText() : QAccessibleWidget::text(t);
+        return t == QAccessible::Value ? plainText() : QAccessibleWidget::text(t);
     }
 
     void setText(QAccessible::Text t, const QString& text) override
     {
         if (t == QAccessible::Value)
-            memo()->replaceBounded(0, characterCount(), text);
+            replace(0, characterCount(), text);
         else
             QAccessibleWidget::setText(t, text);
     }
@@ -133,16 +141,55 @@ public:
     // QAccessibleTextInterface
     QString attributes(int, int* startOffset, int* endOffset) const override
     {
-        // One run: the list shows plain text.
         *startOffset = 0;
         *endOffset = characterCount();
         return {};
     }
-    int characterCount() const override { return memo()->document()->characterCount() - 1; }
+    int characterCount() const override { return int(plainText().size()); }
     QString text(int startOffset, int endOffset) const override
     {
-        return startOffset > endOffset ? QString() : memo()->toPlainText().mid(startOffset, endOffset - startOffset);
+        return startOffset > endOffset ? QString() : plainText().mid(startOffset, endOffset - startOffset);
     }
+
+    // QAccessibleEditableTextInterface
+    void deleteText(int startOffset, int endOffset) override { replace(startOffset, endOffset, {}); }
+    void insertText(int offset, const QString& text) override { replace(offset, offset, text); }
+    void replaceText(int startOffset, int endOffset, const QString& text) override
+    {
+        replace(startOffset, endOffset, text);
+    }
+
+protected:
+    virtual QString plainText() const = 0;
+    // Puts text in place of from..to, as the user's own edit would.
+    virtual void replace(int from, int to, const QString& text) = 0;
+};
+
+} // namespace
+
+// What a screen reader reads of the result list, as Qt tells it of any
+// text edit but for its lines: Qt 6.4 answers a line query with the line
+// as the view wraps it, so a long formula was read in two parts, the
+// second sounding like the ladder's foot. Here a line is a line of the
+// report. Text put in over the accessibility bus takes the user's way in:
+// bounded, and undoable. (Where Qt answers with text lines itself, this
+// can go.)
+class TMemo::Accessible : public PlainTextAccessible {
+public:
+    explicit Accessible(TMemo* memo)
+        : PlainTextAccessible(memo)
+    {
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = PlainTextAccessible::state();
+        state.multiLine = true;
+        return state;
+    }
+
+    // QAccessibleTextInterface
+    int characterCount() const override { return memo()->document()->characterCount() - 1; }
     int cursorPosition() const override { return memo()->textCursor().position(); }
     void setCursorPosition(int position) override { select(position, position); }
     int selectionCount() const override { return memo()->textCursor().hasSelection() ? 1 : 0; }
@@ -230,13 +277,10 @@ public:
         return shown.mid(*startOffset, *endOffset - *startOffset);
     }
 
-    // QAccessibleEditableTextInterface: edits as the user's, bounded.
-    void deleteText(int startOffset, int endOffset) override { memo()->replaceBounded(startOffset, endOffset, {}); }
-    void insertText(int offset, const QString& text) override { memo()->replaceBounded(offset, offset, text); }
-    void replaceText(int startOffset, int endOffset, const QString& text) override
-    {
-        memo()->replaceBounded(startOffset, endOffset, text);
-    }
+protected:
+    QString plainText() const override { return memo()->toPlainText(); }
+    // Bounded, and undoable.
+    void replace(int from, int to, const QString& text) override { memo()->replaceBounded(from, to, text); }
 
 private:
     TMemo* memo() const { return static_cast<TMemo*>(widget()); }
@@ -427,13 +471,8 @@ void TMemo::insertFromMimeData(const QMimeData* source)
 
 void TMemo::keyPressEvent(QKeyEvent* event)
 {
-    if (isMenuKey(event)) {
-        const QPoint at = cursorRect().center();
-        QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, viewport()->mapToGlobal(at));
-        contextMenuEvent(&menu);
-        event->accept();
+    if (openedMenuByKey(event, viewport(), cursorRect()))
         return;
-    }
     if (insertsText(event) && !roomFor(event->text().size())) {
         refuse();
         event->accept();
@@ -603,13 +642,8 @@ void TEdit::dropEvent(QDropEvent* event)
 
 void TEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (isMenuKey(event)) {
-        const QPoint at = cursorRect().center();
-        QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, mapToGlobal(at));
-        contextMenuEvent(&menu);
-        event->accept();
+    if (openedMenuByKey(event, this, cursorRect()))
         return;
-    }
     if (event->matches(QKeySequence::Paste)) {
         pasteFiltered();
         event->accept();
@@ -726,70 +760,20 @@ private:
 };
 
 // What a screen reader reads of the field, as Qt tells it of any line edit
-// but for the text's attributes. Qt tells every run of them as empty, and
-// Orca, which cuts a line into runs to choose a voice for each, then read
-// the field as its first character alone ("1 selected" for 12): here the
-// whole text is one run. The field has no attributes, and shows its text
-// as typed. Qt 6.4's own interface for a line edit is private (it cannot be
-// derived from to change one method), hence this whole one; it also takes
-// text from the bus through the field's narrowing. When Qt's attributes()
-// answers a run of the whole text (check Orca on "12" selected), all but
-// the editable part can go.
-class TEdit::Accessible : public QAccessibleWidget,
-                          public QAccessibleTextInterface,
-                          public QAccessibleEditableTextInterface {
+// but for the text's attributes, one run of the whole text (Orca read "1
+// selected" for 12), and text from the bus taken through the field's
+// narrowing. Qt 6.4's own interface for a line edit is private (it cannot
+// be derived from to change one method), hence this whole one. When Qt's
+// attributes() answers a run of the whole text (check Orca on "12"
+// selected), all but the editable part can go.
+class TEdit::Accessible : public PlainTextAccessible {
 public:
     explicit Accessible(TEdit* field)
-        : QAccessibleWidget(field, QAccessible::EditableText)
+        : PlainTextAccessible(field)
     {
-    }
-
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface*>(this);
-        if (type == QAccessible::EditableTextInterface)
-            return static_cast<QAccessibleEditableTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.readOnly = field()->isReadOnly();
-        state.editable = !field()->isReadOnly();
-        state.selectableText = true;
-        return state;
-    }
-
-    QString text(QAccessible::Text t) const override
-    {
-        return t == QAccessible::Value ? field()->text() : QAccessibleWidget::text(t);
-    }
-
-    void setText(QAccessible::Text t, const QString& text) override
-    {
-        if (t != QAccessible::Value) {
-            QAccessibleWidget::setText(t, text);
-            return;
-        }
-        // As a paste over the whole text: narrowed, bounded, undoable.
-        field()->selectAll();
-        field()->insertFiltered(text);
     }
 
     // QAccessibleTextInterface
-    QString attributes(int, int* startOffset, int* endOffset) const override
-    {
-        *startOffset = 0;
-        *endOffset = characterCount();
-        return {};
-    }
-    int characterCount() const override { return int(field()->text().size()); }
-    QString text(int startOffset, int endOffset) const override
-    {
-        return startOffset > endOffset ? QString() : field()->text().mid(startOffset, endOffset - startOffset);
-    }
     int cursorPosition() const override { return field()->cursorPosition(); }
     void setCursorPosition(int position) override { field()->setCursorPosition(position); }
     int selectionCount() const override { return field()->hasSelectedText() ? 1 : 0; }
@@ -837,20 +821,15 @@ public:
         field()->setCursorPosition(startIndex);
     }
 
-    // QAccessibleEditableTextInterface: edits as the user's, undoable.
-    void deleteText(int startOffset, int endOffset) override
+protected:
+    QString plainText() const override { return field()->text(); }
+    // As a paste there: narrowed, bounded, undoable.
+    void replace(int from, int to, const QString& text) override
     {
-        field()->setSelection(startOffset, endOffset - startOffset);
-        field()->del();
-    }
-    void insertText(int offset, const QString& text) override
-    {
-        field()->setCursorPosition(offset);
-        field()->insertFiltered(text);
-    }
-    void replaceText(int startOffset, int endOffset, const QString& text) override
-    {
-        field()->setSelection(startOffset, endOffset - startOffset);
+        if (to > from)
+            field()->setSelection(from, to - from);
+        else
+            field()->setCursorPosition(from);
         field()->insertFiltered(text);
     }
 
