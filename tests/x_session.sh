@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Runs a command in an X server of its own (Xvfb, 1024 x 768, 24 bits), as
-# xvfb-run does, but without racing for a display number: the server picks
-# a free one itself (-displayfd), so runs started side by side never take
-# the same. Where the machine assigns this run a range (SOINSU_DISPLAYS, as
-# 100-199), the first of them that is free.
+# Runs a command in an X server of its own (Xvfb, 1024 x 768, 24 bits, or
+# the screen SOINSU_SCREEN names, as 1600x1000x24), as xvfb-run does, but
+# without racing for a display number: the server picks a free one itself
+# (-displayfd), so runs started side by side never take the same. Where
+# the machine assigns this run a range (SOINSU_DISPLAYS, as 100-199), the
+# first of them that is free.
 # usage: x_session.sh COMMAND [ARGUMENT...]
 set -uo pipefail
 state="$(mktemp -d)"
@@ -14,7 +15,7 @@ trap '[ -z "$server" ] || { kill "$server" 2>/dev/null; wait "$server" 2>/dev/nu
 # until it is ready; fails when it stops first (N is taken).
 start_server() {
   : >"$state/display"
-  Xvfb "$@" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$state/display" 2>"$state/log" &
+  Xvfb "$@" -displayfd 3 -screen 0 "${SOINSU_SCREEN:-1024x768x24}" -nolisten tcp 3>"$state/display" 2>"$state/log" &
   server=$!
   for _ in $(seq 1200); do
     grep -q '^[0-9][0-9]*$' "$state/display" 2>/dev/null && return 0

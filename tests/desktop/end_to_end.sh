@@ -199,22 +199,26 @@ for font in ipa noto; do
   wait "$app"
 done
 
-# At twice the pixel density the window keeps its layout at twice the size.
-rm -rf "${work:?}"/*
-export QT_SCALE_FACTOR=2
-scale=2000
-start
-read -r w h < <(xwininfo -id "$win" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
-[ "$w" = 898 ] && [ "$h" = 548 ]
-check "at scale 2 the client area is 898 x 548"
-type_input 2147483646
-press
-wait_for_file "$work/2147483646.txt"
-check "at scale 2 the press works"
-sleep 0.3
-import -window "$win" "$artefacts/window@2x.png"
-quit
-wait "$app"
+# At two and three times the pixel density (a low-vision user's scale) the
+# window keeps its layout at two and three times the size. The screen is
+# large enough for scale 3 (SOINSU_SCREEN, set where this test is added).
+for factor in 2 3; do
+  rm -rf "${work:?}"/*
+  export QT_SCALE_FACTOR=$factor
+  scale=$((factor * 1000))
+  start
+  read -r w h < <(xwininfo -id "$win" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
+  [ "$w" = $((449 * factor)) ] && [ "$h" = $((274 * factor)) ]
+  check "at scale $factor the client area is $((449 * factor)) x $((274 * factor))"
+  type_input 2147483646
+  press
+  wait_for_file "$work/2147483646.txt"
+  check "at scale $factor the press works"
+  sleep 0.3
+  import -window "$win" "$artefacts/window@${factor}x.png"
+  quit
+  wait "$app"
+done
 
 # Every box opens centred on the screen, frame included, while both cores
 # are kept busy: under load the window manager is still framing a box when
