@@ -31,8 +31,10 @@
 //                         the same table at the same moment)
 //   --altered-after-rename NAME  the same, but the copy's last byte is
 //                         another: the same size, other bytes
-//   --theirs-after-rename NAME   the same, but the copy is the user
-//                         nobody's (run as root)
+//   --theirs-after-rename NAME   the same, but the copy is another user's:
+//                         nobody's when run as root; run as a user, the
+//                         copy is the user's own and the program's next
+//                         look at who it runs as answers another user
 //   --count-looks         after the presses, print "looks: N", the number
 //                         of times a temporary file's name was looked at
 //   --nobody              run as the user nobody when started as root
@@ -75,6 +77,7 @@ struct Faults {
 Faults active;
 long looks = 0; // at temporary names (.soinsu-…), by fstatat
 std::string renamed;     // the name last renamed into place, while it may vanish
+bool otherUserOnce = false; // the next geteuid() answers another user
 
 std::string syncCalls; // the calls --trace-syncs prints
 bool traceSyncs = false;
@@ -190,8 +193,14 @@ extern "C" int renameat(int fromFolder, const char* from, int toFolder, const ch
         if (active.copy == Faults::Copy::Altered && !bytes.empty())
             bytes.back() = bytes.back() == '\n' ? '\r' : '\n';
         const int copy = int(syscall(SYS_openat, toFolder, "copy.tmp", O_WRONLY | O_CREAT | O_EXCL, 0644));
-        if (active.copy == Faults::Copy::Theirs && copy >= 0)
-            syscall(SYS_fchown, copy, 65534, 65534);
+        // Another user's: given away where the driver may (as root); else
+        // the program takes itself for another user at its next look.
+        if (active.copy == Faults::Copy::Theirs && copy >= 0) {
+            if (syscall(SYS_geteuid) == 0)
+                syscall(SYS_fchown, copy, 65534, 65534);
+            else
+                otherUserOnce = true;
+        }
         if (copy >= 0 && syscall(SYS_write, copy, bytes.data(), bytes.size()) == ssize_t(bytes.size()))
             syscall(SYS_renameat, toFolder, "copy.tmp", toFolder, to);
         ::close(copy);
@@ -204,6 +213,15 @@ extern "C" int renameat(int fromFolder, const char* from, int toFolder, const ch
             ::close(other);
     }
     return result;
+}
+
+extern "C" uid_t geteuid()
+{
+    const auto uid = uid_t(syscall(SYS_geteuid));
+    if (!otherUserOnce)
+        return uid;
+    otherUserOnce = false;
+    return uid + 1;
 }
 
 extern "C" int fstatat(int folder, const char* path, struct stat* buffer, int flags)

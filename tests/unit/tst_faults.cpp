@@ -653,8 +653,6 @@ void TestFaults::racesInTheFolder()
     QFETCH(QStringList, present);
     QFETCH(QStringList, fault);
     QFETCH(QStringList, results);
-    if (fault.contains("--theirs-after-rename") && geteuid() != 0)
-        QSKIP("another user's file needs a second user: run as root");
     WorkDir dir;
     makeFiles(present);
     QCOMPARE(drive(fault + QStringList{"12", "12"}), results);
