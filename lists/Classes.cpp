@@ -192,13 +192,16 @@ bool ReadFileBytes(const AnsiString& fileName, qint64 maxBytes, AnsiString& byte
     return qint64(bytes.size()) <= maxBytes;
 }
 
-// Where a save failed and why, after the platform's sentence: the folder,
-// and what the user can do, in the words the prime tables' boxes use.
-AnsiString whyNotSaved(const AnsiString& fileName, int error)
+AnsiString FolderOf(const AnsiString& fileName)
+{
+    return Format(Sjis("フォルダー %s"),
+                  FromUnicode(QDir::toNativeSeparators(QFileInfo(ToUnicode(fileName)).absolutePath())));
+}
+
+AnsiString WhyNotSaved(const AnsiString& fileName, int error)
 {
     const QFileInfo there(ToUnicode(fileName));
-    const AnsiString folder =
-        Format(Sjis("。フォルダー %s"), FromUnicode(QDir::toNativeSeparators(there.absolutePath())));
+    const AnsiString folder = Sjis("。") + FolderOf(fileName);
     switch (error) {
     case EISDIR:
         return folder
@@ -236,9 +239,9 @@ void TStrings::SaveToFile(const AnsiString& fileName) const
     case SaveResult::Saved:
         return;
     case SaveResult::CannotCreate:
-        throw EFCreateError(Format(kCannotCreate, fileName) + whyNotSaved(fileName, error));
+        throw EFCreateError(Format(kCannotCreate, fileName) + WhyNotSaved(fileName, error));
     case SaveResult::WriteFailed:
-        throw EWriteError(Format(kWriteFailed, fileName) + whyNotSaved(fileName, error));
+        throw EWriteError(Format(kWriteFailed, fileName) + WhyNotSaved(fileName, error));
     case SaveResult::Unconfirmed:
         throw EWriteError(Format(kUnconfirmed, fileName));
     }

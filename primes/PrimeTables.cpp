@@ -6,11 +6,11 @@
 #include "Dialogs.h"
 #include "Unit1.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
 
 #include <array>
+#include <cerrno>
 #include <unistd.h>
 #include <vector>
 
@@ -116,12 +116,9 @@ RealTable sievedTable(int limit)
 AnsiString cannotRebuild(const AnsiString& fileName)
 {
     const QFileInfo there(ToUnicode(fileName));
-    const AnsiString folder =
-        Format(Sjis("フォルダー %s"), FromUnicode(QDir::toNativeSeparators(QDir::currentPath())));
     if (there.isDir())
-        return Format(Sjis("素数表 %s を作れません。"), fileName) + folder
-               + Format(Sjis(" に %s という名前のフォルダーがあります。そのフォルダーを移すか、名前を変えてください"),
-                        fileName);
+        return Format(Sjis("素数表 %s を作れません"), fileName) + WhyNotSaved(fileName, EISDIR);
+    const AnsiString folder = FolderOf(fileName);
     if (there.isFile() && there.ownerId() == ::geteuid() && !there.isWritable())
         return Format(Sjis("素数表 %s が壊れていますが、書き込みが禁止されているため作り直せません。"), fileName)
                + folder + Format(Sjis(" の %s を消すか、書き込みを許可してください"), fileName);

@@ -18,7 +18,6 @@
 #include <QValidator>
 
 #include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -53,13 +52,6 @@ bool insertsText(const QKeyEvent* event)
     const QString typed = event->text();
     return std::any_of(typed.begin(), typed.end(),
                        [](QChar c) { return c.isPrint() || c.isSurrogate() || c == u'\r'; });
-}
-
-// Every memo there is, for the edits each command takes in first.
-std::vector<TMemo*>& liveMemos()
-{
-    static std::vector<TMemo*> memos;
-    return memos;
 }
 
 // Shift+F10, the context-menu key of other desktops, opens a control's
@@ -311,17 +303,11 @@ TMemo::TMemo(QWidget* parent)
     followPalette();
     showText(QString());
     lines_.OnChange = [this] { linesChanged(); };
-    liveMemos().push_back(this);
 }
 
-TMemo::~TMemo()
+void TMemo::TakeUserEditsIn(const QWidget& window)
 {
-    std::erase(liveMemos(), this);
-}
-
-void TMemo::TakeEveryonesUserEdits()
-{
-    for (TMemo* memo : liveMemos())
+    for (TMemo* memo : window.findChildren<TMemo*>())
         memo->TakeUserEdits();
 }
 
@@ -516,9 +502,11 @@ void TMemo::changeEvent(QEvent* event)
 void TMemo::focusInEvent(QFocusEvent* event)
 {
     QTextEdit::focusInEvent(event);
-    // A click puts the caret where it lands, in view already. At the first
-    // line the view shows the top of the list, as a new report's list does.
-    if (event->reason() == Qt::MouseFocusReason)
+    // Only the keys that move the focus here: a click puts the caret where
+    // it lands, in view already, and the focus coming back from a menu or
+    // another window leaves the view where the user scrolled it. At the
+    // first line the view shows the top of the list, as a new report's does.
+    if (event->reason() != Qt::TabFocusReason && event->reason() != Qt::BacktabFocusReason)
         return;
     if (textCursor().position() == 0)
         verticalScrollBar()->setValue(verticalScrollBar()->minimum());
@@ -864,7 +852,7 @@ TButton::TButton(QWidget* parent)
     // have moved on by the time the box is closed.
     connect(this, &QPushButton::clicked, this, [this] {
         const auto command = [this] {
-            TMemo::TakeEveryonesUserEdits();
+            TMemo::TakeUserEditsIn(*window());
             OnClick(this);
         };
         if (OnClick && Application && !Application->RunCommand(command))

@@ -23,15 +23,14 @@ public:
     static constexpr int LinePitch = 17;
 
     explicit TMemo(QWidget* parent);
-    ~TMemo() override;
     void SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
 
     // What the user typed into the view, taken into the lines.
     void TakeUserEdits();
-    // The same for every memo there is: done as every command starts,
-    // before it reads anything, so the lines are the truth whenever a
-    // command reads them.
-    static void TakeEveryonesUserEdits();
+    // The same for every memo of the window: done as each of its commands
+    // starts, before it reads anything, so the lines are the truth whenever
+    // a command reads them.
+    static void TakeUserEditsIn(const QWidget& window);
 
     // The most characters the user may make the view hold, by typing,
     // pasting or dropping: a paste past it is refused whole, never cut. Far

@@ -12,7 +12,7 @@ deb="$1"
 root="$(mktemp -d)"
 home="$(mktemp -d)"
 start_window_manager
-trap 'kill $wm 2>/dev/null; rm -rf "$root" "$home"' EXIT
+trap 'kill $wm ${app:-} 2>/dev/null; rm -rf "$root" "$home"' EXIT
 dpkg-deb -x "$deb" "$root"
 export HOME="$home" PATH="$root/usr/bin:$PATH" XDG_DATA_DIRS="$root/usr/share:/usr/share"
 unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME

@@ -18,7 +18,7 @@ atspi=$!
 
 work="$(mktemp -d)"
 busy=() # processes that keep the cores busy
-trap 'kill $wm $atspi "${busy[@]}" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'kill $wm $atspi ${app:-} "${busy[@]}" 2>/dev/null; rm -rf "$work"' EXIT
 
 start() {
   (cd "$work" && exec "$program") &

@@ -188,6 +188,8 @@ private slots:
     void boundariesAreSeen_data();
     void boundariesAreSeen();
     void resultListShowsTheCaretLineOnTheWayIn();
+    void resultListKeepsItsViewWhenTheFocusComesBack_data();
+    void resultListKeepsItsViewWhenTheFocusComesBack();
     void resultListReadsReportLines_data();
     void resultListReadsReportLines();
     void refusalIsTold_data();
@@ -932,6 +934,33 @@ void TestWindow::resultListShowsTheCaretLineOnTheWayIn()
     QCOMPARE(f.form.Memo2->textCursor().position(), 0);
     QVERIFY(f.form.Memo2->viewport()->rect().contains(f.form.Memo2->cursorRect()));
     QCOMPARE(bar->value(), bar->minimum());
+}
+
+// Only Tab and Shift+Tab move the view to the caret: the focus coming back
+// from a context menu or another window, or a click, leaves the view where
+// the user scrolled it.
+void TestWindow::resultListKeepsItsViewWhenTheFocusComesBack_data()
+{
+    QTest::addColumn<int>("reason"); // Qt::FocusReason
+    QTest::newRow("a context menu closed") << int(Qt::PopupFocusReason);
+    QTest::newRow("the window active again") << int(Qt::ActiveWindowFocusReason);
+    QTest::newRow("a click") << int(Qt::MouseFocusReason);
+}
+
+void TestWindow::resultListKeepsItsViewWhenTheFocusComesBack()
+{
+    QFETCH(int, reason);
+    FormFixture f;
+    f.press(QStringLiteral("1073741824"), true);
+    QScrollBar* bar = f.form.Memo2->verticalScrollBar();
+    const int scrolled = bar->value();
+    QVERIFY(scrolled > 0); // the formula in view, the caret's first line not
+    f.form.Memo2->setFocus(Qt::MouseFocusReason);
+    f.form.Edit1->setFocus(Qt::PopupFocusReason); // away, as a menu takes it
+    f.form.Memo2->setFocus(Qt::FocusReason(reason));
+    QCOMPARE(QApplication::focusWidget(), f.form.Memo2);
+    QCOMPARE(f.form.Memo2->textCursor().position(), 0);
+    QCOMPARE(bar->value(), scrolled);
 }
 
 // A screen reader asks for the line at an offset: it gets the report's
