@@ -1,5 +1,7 @@
 #include "Unit1.h"
 
+#include "Accessible.h"
+
 #include <QFont>
 
 TForm1* Form1 = nullptr;
@@ -21,6 +23,8 @@ void NarrowNumberForms(QString& text)
 TForm1::TForm1(QWidget* parent)
     : TForm(parent)
 {
+    // The result list and the field told to a screen reader as they read.
+    UseControlsAccessibleInterfaces();
     SetCaption(Sjis("素因数分解"));
     SetClientSize(449, 274);
     QFont font;

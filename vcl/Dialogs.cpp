@@ -1,6 +1,6 @@
 #include "Dialogs.h"
 
-#include "Forms.h"
+#include "Focus.h"
 #include "WindowPlacement.h"
 
 #include <QAbstractButton>

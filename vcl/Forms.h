@@ -4,9 +4,6 @@
 
 #include "SysUtils.h"
 
-#include <QAccessible>
-#include <QColor>
-#include <QPalette>
 #include <QWidget>
 
 #include <functional>
@@ -15,41 +12,7 @@
 
 using TObject = QObject;
 
-// Gives every widget of class W the accessible interface Interface (made
-// from the W*) in place of Qt's; a call after the first changes nothing.
-template <class W, class Interface>
-void UseAccessibleInterface()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory([](const QString&, QObject* object) -> QAccessibleInterface* {
-            if (auto* widget = dynamic_cast<W*>(object))
-                return new Interface(widget);
-            return nullptr;
-        });
-        return true;
-    }();
-    Q_UNUSED(installed);
-}
-
 using TNotifyEvent = std::function<void(TObject* Sender)>;
-
-// Whether the window is darker than its text. The style (Fusion) draws
-// frames and focus from the window's colour darkened, which shows on no dark
-// window: the program draws its own there.
-bool IsDarkPalette(const QPalette& palette);
-// Colours 3:1 or more apart from the palette's window and base colours, the
-// contrast WCAG asks of a focus indicator and of a control's boundary. The
-// focus ring's: the highlight, lightened or darkened as far as needed.
-QColor FocusColour(const QPalette& palette);
-// A field's or the list's boundary on a dark window: between window and text.
-QColor BoundaryColour(const QPalette& palette);
-// Draws on a window (a form or a box), beside its controls, what the style
-// leaves unseen: a focus ring round the result list, for which the style
-// draws none, and on a dark window round any control with the focus; there
-// also a boundary round each field and list. Called from its paintEvent.
-void DrawFocusAndBoundaries(QWidget& window);
-// Has the window draw those rings again as the focus moves.
-void FollowFocus(QWidget& window);
 
 class TNotice;
 

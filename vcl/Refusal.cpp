@@ -1,0 +1,14 @@
+#include "Refusal.h"
+
+#include "Forms.h"
+
+#include <QApplication>
+#include <QToolTip>
+
+void TellRefusal(QWidget* control, const QRect& caret, const AnsiString& text)
+{
+    QApplication::beep();
+    QToolTip::showText(control->mapToGlobal(caret.bottomLeft()), ToUnicode(text), control);
+    if (auto* form = qobject_cast<TForm*>(control->window()))
+        form->Alert(text);
+}
