@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     if (text.find('\0') != std::string::npos)
         return -1; // the model reads C strings
-    static const AnsiString notAnInteger = Sjis("'%s' は整数ではありません");
+    static const QString notAnInteger = QStringLiteral("'%s' は整数ではありません");
     const std::optional<std::int32_t> expected = StrToIntModel(text);
     std::optional<std::int32_t> actual;
     try {

@@ -1,12 +1,11 @@
 #include "Classes.h"
 
 #include "Fd.h"
+#include "Folder.h"
 #include "SaveFile.h"
 
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -20,23 +19,23 @@ namespace {
 
 constexpr std::string_view kLineBreak = "\r\n";
 // The platform's messages, with the file name or the text for "%s".
-const AnsiString kCannotOpen = Sjis("ファイル %s は開けません");
-const AnsiString kCannotCreate = Sjis("ファイル %s を作成できません");
-const AnsiString kNotAnInteger = Sjis("'%s' は整数ではありません");
+const QString kCannotOpen = QStringLiteral("ファイル %s は開けません");
+const QString kCannotCreate = QStringLiteral("ファイル %s を作成できません");
+const QString kNotAnInteger = QStringLiteral("'%s' は整数ではありません");
 // The platform's text names no file: the name follows it.
-const AnsiString kWriteFailed = Sjis("ストリームへの書き込みエラー (ファイル %s)");
+const QString kWriteFailed = QStringLiteral("ストリームへの書き込みエラー (ファイル %s)");
 // A save that replaced the old file but could not make sure of the new one.
-const AnsiString kUnconfirmed = Sjis("ファイル %s を書き込みましたが、保存されたことを確かめられません");
+const QString kUnconfirmed = QStringLiteral("ファイル %s を書き込みましたが、保存されたことを確かめられません");
 
 // "ファイル … は開けません", with why where a user can act on it.
-AnsiString cannotOpen(const AnsiString& fileName, int error)
+EFOpenError cannotOpen(const AnsiString& fileName, int error)
 {
-    const AnsiString message = Format(kCannotOpen, fileName);
+    QString message = Format(kCannotOpen, fileName);
     if (error == EACCES || error == EPERM)
-        return message + Sjis(" (読み取りが許可されていません)");
-    if (error == EIO)
-        return message + Sjis(" (ディスクから読み取れません)");
-    return message;
+        message += QStringLiteral(" (読み取りが許可されていません)");
+    else if (error == EIO)
+        message += QStringLiteral(" (ディスクから読み取れません)");
+    return EFOpenError(message, error);
 }
 
 // Splits bytes into lines as a file is read: CR LF, a lone CR and a lone LF
@@ -168,6 +167,7 @@ bool TStrings::LoadFromFile(const AnsiString& fileName, qint64 maxBytes)
 
 bool ReadFileBytes(const AnsiString& fileName, qint64 maxBytes, AnsiString& bytes)
 {
+    FindWorkingFolderAgain();
     const QByteArray path = QFile::encodeName(ToUnicode(fileName));
     // Without O_NONBLOCK, a FIFO put in the file's place would block the
     // open until someone writes to it; the descriptor is checked instead.
@@ -180,70 +180,32 @@ bool ReadFileBytes(const AnsiString& fileName, qint64 maxBytes, AnsiString& byte
         opened = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     const Fd file(opened);
     if (file.get() < 0)
-        throw EFOpenError(cannotOpen(fileName, errno));
+        throw cannotOpen(fileName, errno);
     struct stat info {};
     if (::fstat(file.get(), &info) != 0)
-        throw EFOpenError(cannotOpen(fileName, errno));
+        throw cannotOpen(fileName, errno);
     if (!S_ISREG(info.st_mode) || info.st_size > maxBytes)
         return false;
 
     if (!ReadUpTo(file.get(), std::size_t(maxBytes), std::size_t(info.st_size), bytes))
-        throw EFOpenError(cannotOpen(fileName, errno));
+        throw cannotOpen(fileName, errno);
     return qint64(bytes.size()) <= maxBytes;
-}
-
-AnsiString FolderOf(const AnsiString& fileName)
-{
-    return Format(Sjis("フォルダー %s"),
-                  FromUnicode(QDir::toNativeSeparators(QFileInfo(ToUnicode(fileName)).absolutePath())));
-}
-
-AnsiString WhyNotSaved(const AnsiString& fileName, int error)
-{
-    const QFileInfo there(ToUnicode(fileName));
-    const AnsiString folder = Sjis("。") + FolderOf(fileName);
-    switch (error) {
-    case EISDIR:
-        return folder
-               + Format(Sjis(" に %s という名前のフォルダーがあります。そのフォルダーを移すか、名前を変えてください"),
-                        fileName);
-    case ENAMETOOLONG:
-        return Sjis("。名前が長すぎます。ファイル名は 255 バイト (数字なら 251 文字) までです");
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG: // past the largest file the user may write
-        return folder + Sjis(" のディスクに空きがありません。空きを作ってください");
-    case EROFS:
-        return folder + Sjis(" は読み取り専用のため、書き込めません");
-    case EIO:
-        return folder + Sjis(" のディスクに書き込めません");
-    case EACCES:
-    case EPERM:
-        if (::access(QFile::encodeName(there.absolutePath()).constData(), W_OK | X_OK) != 0)
-            return folder + Sjis(" は書き込みが禁止されています。書き込みを許可してください");
-        if (there.isFile() && there.ownerId() == ::geteuid())
-            return folder + Format(Sjis(" の %s は書き込みが禁止されています"), fileName)
-                   + Format(Sjis("。%s を消すか、書き込みを許可してください"), fileName);
-        if (there.exists() || there.isSymLink())
-            return folder + Format(Sjis(" の %s はほかのユーザーのファイルのため、置き換えられません"), fileName);
-        return folder + Sjis(" に書き込めるか確かめてください");
-    default:
-        return folder + Sjis(" に書き込めるか確かめてください");
-    }
 }
 
 void TStrings::SaveToFile(const AnsiString& fileName) const
 {
+    FindWorkingFolderAgain();
     int error = 0;
     switch (SaveFileDurably(QFile::encodeName(ToUnicode(fileName)), Text(), &error)) {
     case SaveResult::Saved:
         return;
     case SaveResult::CannotCreate:
-        throw EFCreateError(Format(kCannotCreate, fileName) + WhyNotSaved(fileName, error));
+        throw EFCreateError(Format(kCannotCreate, fileName) + WhyNotWritten(fileName, error), error);
     case SaveResult::WriteFailed:
-        throw EWriteError(Format(kWriteFailed, fileName) + WhyNotSaved(fileName, error));
+        throw EWriteError(Format(kWriteFailed, fileName) + WhyNotWritten(fileName, error), error);
     case SaveResult::Unconfirmed:
-        throw EWriteError(Format(kUnconfirmed, fileName));
+        // The new file is in place: there is nothing the user can do but know.
+        throw EWriteError(Format(kUnconfirmed, fileName), 0);
     }
 }
 
@@ -280,11 +242,14 @@ int StrToInt(std::string_view s)
 
 bool FileExists(const AnsiString& fileName)
 {
-    return QFileInfo(ToUnicode(fileName)).isFile();
+    FindWorkingFolderAgain();
+    struct stat info {};
+    return ::stat(QFile::encodeName(ToUnicode(fileName)).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 bool NameTaken(const AnsiString& fileName)
 {
+    FindWorkingFolderAgain();
     struct statx info {};
     return ::statx(AT_FDCWD, QFile::encodeName(ToUnicode(fileName)).constData(), AT_SYMLINK_NOFOLLOW, STATX_TYPE,
                    &info)

@@ -69,13 +69,6 @@ private:
 // regular file. Raises EFOpenError when it cannot be opened or read.
 bool ReadFileBytes(const AnsiString& fileName, qint64 maxBytes, AnsiString& bytes);
 
-// "フォルダー " and the folder that holds the file, as every box names it.
-AnsiString FolderOf(const AnsiString& fileName);
-// Why the file could not be saved, to follow a sentence that says so (it
-// begins with "。"): its folder, and what the user can do about the error
-// (an errno value) the save met.
-AnsiString WhyNotSaved(const AnsiString& fileName, int error);
-
 AnsiString IntToStr(int n);
 
 // A prefix that writes a number in another base than ten, and the base.

@@ -4,14 +4,13 @@
 #include "PrimeTables.h"
 
 #include "Dialogs.h"
+#include "Folder.h"
 #include "Unit1.h"
 
-#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <array>
 #include <cerrno>
-#include <unistd.h>
 #include <vector>
 
 // The small table: a sieve of Eratosthenes over 1 ... 1000.
@@ -111,21 +110,6 @@ RealTable sievedTable(int limit)
     return table;
 }
 
-// Why a damaged table cannot be made again, and what the user can do: the
-// folder named (in part, when long), and advice that fits what is there.
-AnsiString cannotRebuild(const AnsiString& fileName)
-{
-    const QFileInfo there(ToUnicode(fileName));
-    if (there.isDir())
-        return Format(Sjis("素数表 %s を作れません"), fileName) + WhyNotSaved(fileName, EISDIR);
-    const AnsiString folder = FolderOf(fileName);
-    if (there.isFile() && there.ownerId() == ::geteuid() && !there.isWritable())
-        return Format(Sjis("素数表 %s が壊れていますが、書き込みが禁止されているため作り直せません。"), fileName)
-               + folder + Format(Sjis(" の %s を消すか、書き込みを許可してください"), fileName);
-    return Format(Sjis("素数表 %s が壊れていますが、作り直せません。"), fileName) + folder
-           + Format(Sjis(" に書き込めるか、%s がほかのユーザーのファイルでないか確かめてください"), fileName);
-}
-
 } // namespace
 
 const RealTable& RealSmallTable()
@@ -165,21 +149,28 @@ RebuiltTables LoadOrRebuild(TStrings& lines, const AnsiString& fileName, const R
     if (LoadPrimeTable(lines, fileName, real))
         return {};
     // The one place that handles an error: a table that cannot be made again
-    // is reported as the damaged table it is, with what the user can do.
+    // is reported as the damaged table it is, with what the user can do,
+    // worded as for a report. A save that replaced the table but could not
+    // confirm it says so in its own words.
     RebuiltTables rebuilt;
+    const auto cannotRebuild = [&fileName](const EStreamError& e) {
+        if (e.OsError() == 0)
+            throw;
+        const QString problem = e.OsError() == EISDIR ? QStringLiteral("素数表 %s を作れません")
+                                                      : QStringLiteral("素数表 %s が壊れていますが、作り直せません");
+        throw Exception(Format(problem, fileName) + WhyNotWritten(fileName, e.OsError()));
+    };
     try {
         rebuilt = build();
-    } catch (const EFCreateError&) {
-        throw Exception(cannotRebuild(fileName));
+    } catch (const EFCreateError& e) {
+        cannotRebuild(e);
     } catch (const EWriteError& e) {
-        // A full or failing disk: the save's own message says where and
-        // what to do, after what was being done.
-        throw Exception(Format(Sjis("素数表 %s が壊れていますが、作り直せません。"), fileName) + e.Message());
+        cannotRebuild(e);
     }
     rebuilt.push_back(fileName);
     // Another program may have changed it again meanwhile.
     if (!LoadPrimeTable(lines, fileName, real))
-        throw Exception(Format(Sjis("素数表 %s が壊れています"), fileName));
+        throw Exception(Format(QStringLiteral("素数表 %s が壊れています"), fileName));
     return rebuilt;
 }
 

@@ -67,37 +67,48 @@ namespace {
 
 // The text whole when it is short, else its first and last characters
 // around "…": the message's own words stay in view in a box whatever the
-// text's length, and what was quoted can still be told.
-AnsiString quoted(std::string_view sjis)
+// text's length, and what was quoted can still be told. A character is a
+// code point: a pair of surrogates is never cut.
+QString quoted(const QString& text)
 {
-    constexpr std::size_t kHead = 40;
-    constexpr std::size_t kTail = 20;
-    std::vector<std::size_t> starts; // where each character starts
-    for (std::size_t i = 0; i < sjis.size(); i += sjis::IsLead(sjis[i]) ? 2 : 1)
+    constexpr qsizetype kHead = 40;
+    constexpr qsizetype kTail = 20;
+    std::vector<qsizetype> starts; // where each character starts
+    for (qsizetype i = 0; i < text.size(); i += QChar::isHighSurrogate(text[i].unicode()) && i + 1 < text.size()
+                                                         && text[i + 1].isLowSurrogate() ? 2 : 1)
         starts.push_back(i);
-    if (starts.size() <= kHead + kTail + 1)
-        return AnsiString(sjis);
-    const std::string_view head = sjis.substr(0, starts[kHead]);
-    const std::string_view tail = sjis.substr(starts[starts.size() - kTail]);
-    return AnsiString(head) + "\x81\x63" + AnsiString(tail);
+    if (qsizetype(starts.size()) <= kHead + kTail + 1)
+        return text;
+    return text.left(starts[kHead]) + QChar(0x2026) + text.mid(starts[starts.size() - kTail]);
 }
 
 } // namespace
 
-AnsiString Format(std::string_view message, std::string_view arg)
+QString Format(const QString& message, const QString& arg)
 {
-    AnsiString out(message);
-    if (const auto at = out.find("%s"); at != AnsiString::npos)
+    QString out = message;
+    if (const qsizetype at = out.indexOf(QLatin1String("%s")); at >= 0)
         out.replace(at, 2, quoted(arg));
     return out;
 }
 
+QString Format(const QString& message, std::string_view sjisArg)
+{
+    return Format(message, ToUnicode(sjisArg));
+}
+
+Exception::Exception(const QString& message)
+    : message_(message)
+    , utf8_(message.toStdString())
+{
+}
+
 void RaiseInvalidOp()
 {
-    throw EInvalidOp(Sjis("不正な浮動小数点数演算命令"));
+    throw EInvalidOp(QStringLiteral("不正な浮動小数点数演算命令"));
 }
 
 void RaiseDivByZero()
 {
-    throw EDivByZero(Sjis("ゼロによる除算"));
+    throw EDivByZero(QStringLiteral("ゼロによる除算"));
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-class QString;
+#include <QString>
 
 // Every text of the program is a Shift-JIS byte string.
 using AnsiString = std::string;
@@ -23,28 +23,45 @@ QString ToUnicode(std::string_view sjis);
 // invisible ones such as a zero-width space included, becomes "?".
 AnsiString FromUnicode(const QString& text);
 
-// The message with its one "%s" replaced by arg; an arg of more than 61
+// What a box says is text on the screen, Unicode: a file's or a folder's
+// name reaches it as the system has it, whatever its characters. The
+// message with its one "%s" replaced by arg; an arg of more than 61
 // characters is quoted as its first 40 and last 20 around "…".
-AnsiString Format(std::string_view message, std::string_view arg);
+QString Format(const QString& message, const QString& arg);
+// The same for a text of the program's, as it shows on screen.
+QString Format(const QString& message, std::string_view sjisArg);
 
 class Exception : public std::exception {
 public:
-    explicit Exception(AnsiString message) : message_(std::move(message)) {}
-    const AnsiString& Message() const noexcept { return message_; }
-    const char* what() const noexcept override { return message_.c_str(); }
+    explicit Exception(const QString& message);
+    const QString& Message() const noexcept { return message_; }
+    const char* what() const noexcept override { return utf8_.c_str(); }
 
 private:
-    AnsiString message_;
+    QString message_;
+    std::string utf8_;
 };
 
 // Errors raised by the platform itself, each with its own message.
 class EConvertError : public Exception { using Exception::Exception; };
-class EFOpenError : public Exception { using Exception::Exception; };
-class EFCreateError : public Exception { using Exception::Exception; };
-class EWriteError : public Exception { using Exception::Exception; };
 class EInvalidOp : public Exception { using Exception::Exception; };
 class EDivByZero : public Exception { using Exception::Exception; };
 class EOutOfMemory : public Exception { using Exception::Exception; };
+
+// A file that could not be opened, created or written, with the error
+// (errno) the system gave, on which what the user can do depends; 0 when
+// the message says all there is to say.
+class EStreamError : public Exception {
+public:
+    EStreamError(const QString& message, int osError) : Exception(message), osError_(osError) {}
+    int OsError() const noexcept { return osError_; }
+
+private:
+    int osError_;
+};
+class EFOpenError : public EStreamError { using EStreamError::EStreamError; };
+class EFCreateError : public EStreamError { using EStreamError::EStreamError; };
+class EWriteError : public EStreamError { using EStreamError::EStreamError; };
 
 // Raise EInvalidOp "不正な浮動小数点数演算命令" and EDivByZero "ゼロによる除算".
 [[noreturn]] void RaiseInvalidOp();

@@ -33,7 +33,7 @@ protected:
     }
 };
 
-void showBox(QMessageBox::Icon icon, const AnsiString& message)
+void showBox(QMessageBox::Icon icon, const QString& message)
 {
     // The box belongs to the window at work: the active one, or else the
     // first shown (a command may run before its window is activated).
@@ -42,7 +42,7 @@ void showBox(QMessageBox::Icon icon, const AnsiString& message)
         if (!owner && window->isVisible())
             owner = window;
     }
-    ScreenCentredBox box(icon, ApplicationTitle(), BoxText(ToUnicode(message)), QMessageBox::Ok, owner);
+    ScreenCentredBox box(icon, ApplicationTitle(), BoxText(message), QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
     // In its window's font, whatever the platform theme set.
     if (owner)
@@ -58,20 +58,20 @@ void showBox(QMessageBox::Icon icon, const AnsiString& message)
 
 void ShowMessage(const AnsiString& message)
 {
-    showBox(QMessageBox::NoIcon, message);
+    showBox(QMessageBox::NoIcon, ToUnicode(message));
 }
 
-void ShowErrorBox(const AnsiString& message)
+void ShowErrorBox(const QString& message)
 {
     showBox(QMessageBox::Critical, ErrorBoxText(message));
 }
 
-AnsiString ErrorBoxText(const AnsiString& message)
+QString ErrorBoxText(const QString& message)
 {
-    // Comparing the last byte is enough: a double-byte character's trail
-    // byte is at least 0x40, so it sorts above "." as its lead byte does.
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
-        return message + '.';
+    // Every character beyond ASCII sorts above "." as its Shift-JIS bytes
+    // do (a double-byte character's lead byte is at least 0x81).
+    if (!message.isEmpty() && message.back() > u'.')
+        return message + u'.';
     return message;
 }
 

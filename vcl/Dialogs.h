@@ -11,10 +11,10 @@ void ShowMessage(const AnsiString& message);
 
 // The application error box: a modal box with the stop icon and one OK
 // button, centred on the screen, showing ErrorBoxText().
-void ShowErrorBox(const AnsiString& message);
+void ShowErrorBox(const QString& message);
 
 // The message, with "." appended when its last character sorts above ".".
-AnsiString ErrorBoxText(const AnsiString& message);
+QString ErrorBoxText(const QString& message);
 
 // What a box shows of a text: at most its first 1,000 characters, then "…".
 QString BoxText(const QString& text);

@@ -15,7 +15,7 @@
 namespace {
 
 // What a refusal says: the limit, and that nothing went in.
-const AnsiString kFieldFull = Sjis("数字の欄に入るのは 1,024 文字までです。入力は取り消されました");
+const QString kFieldFull = QStringLiteral("数字の欄に入るのは 1,024 文字までです。入力は取り消されました");
 static_assert(TEdit::LongestText == 1024, "the refusal names the limit");
 
 // Passes every edit through the field's InputFilter, then refuses one that

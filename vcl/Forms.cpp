@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "Focus.h"
+#include "Folder.h"
 #include "Notice.h"
 #include "WindowPlacement.h"
 
@@ -34,9 +35,9 @@ void TForm::Announce(const AnsiString& text)
     notice_->Tell(ToUnicode(text));
 }
 
-void TForm::Alert(const AnsiString& text)
+void TForm::Alert(const QString& text)
 {
-    alert_->Tell(ToUnicode(text));
+    alert_->Tell(text);
 }
 
 void TForm::SetCaption(const AnsiString& caption)
@@ -86,6 +87,8 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
+    // The folder the program started in, by which it finds it again.
+    RememberWorkingFolder();
     auto* translator = new QTranslator(qApp);
     if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -107,9 +110,9 @@ void TApplication::Dispatch(const std::function<void()>& work)
     } catch (const Exception& e) {
         ShowException(e);
     } catch (const std::bad_alloc&) {
-        ShowException(EOutOfMemory(Sjis("メモリが不足しています")));
+        ShowException(EOutOfMemory(QStringLiteral("メモリが不足しています")));
     } catch (const std::exception& e) {
-        ShowException(Exception(e.what()));
+        ShowException(Exception(QString::fromLocal8Bit(e.what())));
     }
 }
 

@@ -36,7 +36,7 @@ public:
     // even over an open box: a refusal the user must hear now (text past a
     // control's limit, a press made while a box is open). It leaves an
     // announcement held back for a box untouched.
-    void Alert(const AnsiString& text);
+    void Alert(const QString& text);
 
 protected:
     // Puts Qt's boxes and menus in the form's font.
@@ -61,7 +61,8 @@ public:
     TApplication& operator=(const TApplication&) = delete;
 
     // Loads Qt's own Japanese texts (context menus and the like): the whole
-    // interface is Japanese, whatever the locale.
+    // interface is Japanese, whatever the locale. Takes the folder the
+    // program starts in as its working folder.
     void Initialize();
     // Creates a form owned by the application; the first one is the main form.
     template <class T>

@@ -16,7 +16,7 @@
 namespace {
 
 // What a refusal says: the limit, and that nothing went in.
-const AnsiString kListFull = Sjis("結果の欄に入るのは 20,000 文字までです。入力は取り消されました");
+const QString kListFull = QStringLiteral("結果の欄に入るのは 20,000 文字までです。入力は取り消されました");
 static_assert(TMemo::LongestUserText == 20000, "the refusal names the limit");
 
 // Whether a key's text is put into a text: printable characters (a

@@ -3,11 +3,10 @@
 // told. The focus stays where it is.
 #pragma once
 
-#include "SysUtils.h"
-
 #include <QRect>
+#include <QString>
 
 class QWidget;
 
 // caret: where the refused input was to go, in the control's coordinates.
-void TellRefusal(QWidget* control, const QRect& caret, const AnsiString& text);
+void TellRefusal(QWidget* control, const QRect& caret, const QString& text);

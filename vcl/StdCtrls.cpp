@@ -5,7 +5,7 @@
 namespace {
 
 // A press made while a box is open, and what to do instead.
-const AnsiString kPressRefused = Sjis("メッセージが開いているため、「%s」は実行されませんでした。メッセージを閉じてから押してください");
+const QString kPressRefused = QStringLiteral("メッセージが開いているため、「%s」は実行されませんでした。メッセージを閉じてから押してください");
 
 } // namespace
 
@@ -23,7 +23,7 @@ TButton::TButton(QWidget* parent)
             OnClick(this);
         };
         if (OnClick && Application && !Application->RunCommand(command))
-            TellRefusal(this, rect(), Format(kPressRefused, FromUnicode(text())));
+            TellRefusal(this, rect(), Format(kPressRefused, text()));
     });
 }
 

@@ -59,7 +59,7 @@ QString messageOf(Action&& action)
     try {
         action();
     } catch (const Exception& e) {
-        return ToUnicode(e.Message());
+        return e.Message();
     }
     return QStringLiteral("no error");
 }

@@ -35,12 +35,25 @@
 //                         nobody's when run as root; run as a user, the
 //                         copy is the user's own and the program's next
 //                         look at who it runs as answers another user
+//   --read-only-medium    the folder is on a medium mounted read-only:
+//                         every file opened to be written, created, renamed
+//                         or asked whether it may be written answers EROFS
+//   --refuse-name NAME ERRNO  the file system holds no file of that name:
+//                         creating it, or renaming a file to it, fails with
+//                         EPERM or EINVAL (as FAT drivers answer)
+//   --folder-deleted      the working folder is deleted before the first
+//                         press, and made again at its path before the
+//                         second (the folder must start empty)
+//   --folder-moved        the working folder is renamed before the first
+//                         press, and an empty folder made at its old path
+//                         before the second
 //   --count-looks         after the presses, print "looks: N", the number
 //                         of times a temporary file's name was looked at
 //   --nobody              run as the user nobody when started as root
 #include "Unit1.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -68,6 +81,9 @@ struct Faults {
     bool guessableName = false;
     bool vanishAfterRename = false;
     bool swapAfterRename = false;
+    bool readOnlyMedium = false;
+    std::string refusedName;
+    int refusedWith = 0;
     std::string fifoAtOpen;
     std::string missingOnce;
     std::string lookFailsOnce;
@@ -99,8 +115,26 @@ bool endsWith(const char* path, const std::string& name)
     return !name.empty() && length >= name.size() && name == path + length - name.size();
 }
 
+bool writes(int flags)
+{
+    return (flags & O_ACCMODE) != O_RDONLY || (flags & O_CREAT) != 0;
+}
+
+// What a read-only medium or a name the file system refuses answers an
+// open, else 0.
+int refusal(const char* path, int flags)
+{
+    if (active.readOnlyMedium && writes(flags))
+        return EROFS;
+    if ((flags & O_CREAT) && endsWith(path, active.refusedName))
+        return active.refusedWith;
+    return 0;
+}
+
 int openHooked(const char* path, int flags, mode_t mode)
 {
+    if (const int error = refusal(path, flags))
+        return failing(error);
     if (!active.fifoAtOpen.empty() && endsWith(path, active.fifoAtOpen) && (flags & O_ACCMODE) == O_RDONLY) {
         active.fifoAtOpen.clear();
         ::unlink(path);
@@ -172,9 +206,33 @@ extern "C" int open(const char* path, int flags, ...)
 // The same function under its large-file name, which Qt's own opens use.
 extern "C" int open64(const char* path, int flags, ...) __attribute__((alias("open")));
 
+extern "C" int openat(int folder, const char* path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeArgument(flags, arguments);
+    va_end(arguments);
+    if (const int error = refusal(path, flags))
+        return failing(error);
+    return int(syscall(SYS_openat, folder, path, flags, mode));
+}
+
+extern "C" int openat64(int folder, const char* path, int flags, ...) __attribute__((alias("openat")));
+
+extern "C" int faccessat(int folder, const char* path, int mode, int flags)
+{
+    if (active.readOnlyMedium && (mode & W_OK))
+        return failing(EROFS);
+    return int(syscall(SYS_faccessat2, folder, path, mode, flags));
+}
+
 extern "C" int renameat(int fromFolder, const char* from, int toFolder, const char* to)
 {
     traced("rename");
+    if (active.readOnlyMedium)
+        return failing(EROFS);
+    if (endsWith(to, active.refusedName))
+        return failing(active.refusedWith);
     const int result = int(syscall(SYS_renameat, fromFolder, from, toFolder, to));
     if (result == 0 && active.vanishAfterRename) {
         active.vanishAfterRename = false;
@@ -266,6 +324,8 @@ int main(int argc, char* argv[])
     umask(022);
     Faults first;
     bool countLooks = false;
+    bool folderDeleted = false;
+    bool folderMoved = false;
     int arg = 1;
     for (; arg < argc && std::strncmp(argv[arg], "--", 2) == 0; ++arg) {
         const bool named = arg + 1 < argc;
@@ -298,6 +358,15 @@ int main(int argc, char* argv[])
             first.sameAfterRename = argv[++arg];
             first.copy = Faults::Copy::Theirs;
         }
+        else if (std::strcmp(argv[arg], "--read-only-medium") == 0)
+            first.readOnlyMedium = true;
+        else if (std::strcmp(argv[arg], "--refuse-name") == 0 && arg + 2 < argc) {
+            first.refusedName = argv[++arg];
+            first.refusedWith = std::strcmp(argv[++arg], "EINVAL") == 0 ? EINVAL : EPERM;
+        } else if (std::strcmp(argv[arg], "--folder-deleted") == 0)
+            folderDeleted = true;
+        else if (std::strcmp(argv[arg], "--folder-moved") == 0)
+            folderMoved = true;
         else if (std::strcmp(argv[arg], "--count-looks") == 0)
             countLooks = true;
         else if (std::strcmp(argv[arg], "--trace-syncs") == 0)
@@ -317,12 +386,18 @@ int main(int argc, char* argv[])
             limit.rlim_cur = rlim_t(active.fsize);
         setrlimit(RLIMIT_FSIZE, &limit);
 
+        // The path it started in, the one way back to a folder deleted.
+        static const std::string path = QDir::currentPath().toStdString();
+        if (folderDeleted && (isFirst ? ::rmdir(path.c_str()) : ::mkdir(path.c_str(), 0755)) != 0)
+            return 3;
+        if (folderMoved && (isFirst ? ::rename(path.c_str(), (path + ".moved").c_str()) : ::mkdir(path.c_str(), 0755)) != 0)
+            return 3;
         form->Edit1->setText(QString::fromUtf8(argv[arg]));
         std::string result = "ok";
         try {
             form->Button4Click(form);
         } catch (const Exception& e) {
-            result = "error: " + ToUnicode(e.Message()).toStdString();
+            result = "error: " + e.Message().toStdString();
         }
         active.failRead = false; // the rest of the run reads as usual
         std::fflush(stdout);

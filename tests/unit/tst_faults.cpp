@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <sys/file.h>
@@ -102,6 +103,10 @@ private slots:
     void damagedTableThatCannotBeRebuilt_data();
     void damagedTableThatCannotBeRebuilt();
     void failedLookReplacesNothing();
+    void foldersAsUsersHaveThem_data();
+    void foldersAsUsersHaveThem();
+    void damagedTableOnAReadOnlyMount();
+    void movedFolderKeepsTheReports();
     void racesInTheFolder_data();
     void racesInTheFolder();
 
@@ -209,8 +214,8 @@ void TestFaults::damagedTableOnAFullDisk()
     const QByteArray before = readBytes(damaged);
 
     QCOMPARE(drive({"--fsize", fsize, "12"}),
-             QStringList{"error: 素数表 " + damaged + " が壊れていますが、作り直せません。ストリームへの書き込みエラー (ファイル "
-                         + damaged + ")。フォルダー " + dir.path() + " のディスクに空きがありません。空きを作ってください"});
+             QStringList{"error: 素数表 " + damaged + " が壊れていますが、作り直せません。フォルダー " + dir.path()
+                         + " のディスクに空きがありません。空きを作ってください"});
     QCOMPARE(readBytes(damaged), before);
     QVERIFY(!QFile::exists(kReport));
 
@@ -552,12 +557,16 @@ void TestFaults::damagedTableThatCannotBeRebuilt_data()
     QTest::addColumn<int>("depth"); // of 200-character folders below the working folder
     QTest::addColumn<QString>("advice"); // the box's text after the folder's name
 
-    const QString folder = " に書き込めるか、素数.dll がほかのユーザーのファイルでないか確かめてください";
+    // Worded as for a report that cannot be saved.
+    const QString folder = " は書き込みが禁止されています。書き込みを許可してください";
     QTest::newRow("folder the user may not write to") << 0555 << 0644 << 0 << folder;
     // A folder's long name is cited in part, the advice kept whole.
     QTest::newRow("folder the user may not write to, long name") << 0555 << 0644 << 5 << folder;
+    // Past PATH_MAX (4,096 bytes), where the system's short answer for the
+    // current folder's path fails: still named by its path, never ".".
+    QTest::newRow("folder the user may not write to, path past PATH_MAX") << 0555 << 0644 << 25 << folder;
     QTest::newRow("the user's own table made read-only")
-        << 0777 << 0444 << 0 << " の 素数.dll を消すか、書き込みを許可してください";
+        << 0777 << 0444 << 0 << " の 素数.dll は書き込みが禁止されています。素数.dll を消すか、書き込みを許可してください";
 }
 
 void TestFaults::damagedTableThatCannotBeRebuilt()
@@ -570,6 +579,10 @@ void TestFaults::damagedTableThatCannotBeRebuilt()
     QFETCH(QString, advice);
     WorkDir dir;
     QString path = dir.path();
+    // Every folder on the way may be read by the driver's user, as the
+    // folders above a user's own are: a path past PATH_MAX is found by
+    // reading them.
+    QCOMPARE(chmod(QFile::encodeName(path).constData(), 0755), 0);
     for (int i = 0; i < depth; ++i) {
         const QString below = QString(200, QChar(u'a' + i));
         QVERIFY(QDir().mkdir(below) && QDir::setCurrent(below));
@@ -584,12 +597,19 @@ void TestFaults::damagedTableThatCannotBeRebuilt()
     QCOMPARE(chmod(".", mode_t(folderMode)), 0);
     const QStringList results = drive({"--nobody", "12"});
     QCOMPARE(chmod(".", 0700), 0);
+    const QByteArray left = readBytes(kLargeTable);
+    const int entries = int(QDir().entryList(QDir::Files | QDir::Hidden).size());
+    // Out a folder at a time: Qt's removal of the whole tree names each
+    // file by its full path, which a path this long is past.
+    for (const QString& name : {kSmallTable, kLargeTable})
+        QVERIFY(QFile::remove(name));
+    for (int i = depth - 1; i >= 0; --i)
+        QVERIFY(QDir::setCurrent("..") && QDir().rmdir(QString(200, QChar(u'a' + i))));
     QCOMPARE(results.size(), 1);
     const QString cited = path.size() > 61 ? path.left(40) + QChar(0x2026) + path.right(20) : path;
-    const QString problem = tableMode == 0444 ? "書き込みが禁止されているため作り直せません。" : "作り直せません。";
-    QCOMPARE(results[0], "error: 素数表 素数.dll が壊れていますが、" + problem + "フォルダー " + cited + advice);
-    QCOMPARE(readBytes(kLargeTable), QByteArray("1\r\n"));
-    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden).size(), 2);
+    QCOMPARE(results[0], "error: 素数表 素数.dll が壊れていますが、作り直せません。フォルダー " + cited + advice);
+    QCOMPARE(left, QByteArray("1\r\n"));
+    QCOMPARE(entries, 2);
 }
 
 void TestFaults::failedLookReplacesNothing()
@@ -604,6 +624,114 @@ void TestFaults::failedLookReplacesNothing()
     QCOMPARE(stat(QFile::encodeName(kLargeTable).constData(), &after), 0);
     QCOMPARE(after.st_ino, before.st_ino);
     QCOMPARE(readBytes(kReport), report_);
+}
+
+// Folders as users have them: on a medium mounted read-only, on one whose
+// file system refuses a name (FAT drivers answer EPERM for a non-ASCII name,
+// EINVAL for a character they hold no place for), and deleted while the
+// window is open, then made again at the same path. Each box says what is
+// so, names the folder by its path, and gives only advice the user can
+// follow; the next press on a sound folder saves there.
+void TestFaults::foldersAsUsersHaveThem_data()
+{
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<bool>("damaged"); // the large table, when present
+    QTest::addColumn<QStringList>("fault");
+    QTest::addColumn<QString>("within"); // a folder in the scratch folder to work in
+    QTest::addColumn<QString>("result"); // of the first press, %folder% for where it works
+
+    const QStringList tables{kSmallTable, kLargeTable};
+    const QString readOnly = " は読み取り専用のため、書き込めません";
+    QTest::newRow("damaged table, read-only medium")
+        << tables << true << QStringList{"--read-only-medium"}
+        << "" << "error: 素数表 素数.dll が壊れていますが、作り直せません。フォルダー %folder%" + readOnly;
+    QTest::newRow("report, read-only medium")
+        << tables << false << QStringList{"--read-only-medium"}
+        << "" << "error: ファイル 12.txt を作成できません。フォルダー %folder%" + readOnly;
+    QTest::newRow("table's name refused with EPERM")
+        << QStringList{} << false << QStringList{"--refuse-name", kSmallTable, "EPERM"}
+        << "" << "error: ファイル 素数.txt を作成できません。フォルダー %folder% のディスクは 素数.txt という名前のファイルを作れません";
+    QTest::newRow("damaged table's name refused with EINVAL")
+        << tables << true << QStringList{"--refuse-name", kLargeTable, "EINVAL"}
+        << "" << "error: 素数表 素数.dll が壊れていますが、作り直せません。フォルダー %folder% のディスクは 素数.dll という名前のファイルを作れません";
+    QTest::newRow("report's name refused with EPERM")
+        << tables << false << QStringList{"--refuse-name", kReport, "EPERM"}
+        << "" << "error: ファイル 12.txt を作成できません。フォルダー %folder% のディスクは 12.txt という名前のファイルを作れません";
+    // A folder's name reaches the box as the file system has it, whatever
+    // its characters: Shift-JIS holds none of these.
+    QTest::newRow("report, read-only medium, a folder named beyond Shift-JIS")
+        << tables << false << QStringList{"--read-only-medium"}
+        << "Müller 한국어 josé" << "error: ファイル 12.txt を作成できません。フォルダー %folder%" + readOnly;
+    QTest::newRow("folder deleted, then made again")
+        << QStringList{} << false << QStringList{"--folder-deleted"}
+        << "" << "error: ファイル 素数.txt を作成できません。フォルダー %folder% はもうありません (削除されたか、移されました)。"
+           "同じ場所にフォルダーを作り直すと、そこに保存します";
+}
+
+void TestFaults::foldersAsUsersHaveThem()
+{
+    QFETCH(QStringList, present);
+    QFETCH(bool, damaged);
+    QFETCH(QStringList, fault);
+    QFETCH(QString, within);
+    QFETCH(QString, result);
+    WorkDir dir;
+    const QString folder = within.isEmpty() ? dir.path() : dir.path() + "/" + within;
+    QVERIFY(QDir().mkpath(folder) && QDir::setCurrent(folder));
+    makeFiles(present);
+    if (damaged)
+        QVERIFY(writeBytes(kLargeTable, "1\r\n"));
+    const QStringList results = drive(fault + QStringList{"12", "12"});
+    QVERIFY(QDir::setCurrent(folder)); // the folder made again, if it was deleted
+    QStringList expected{QString(result).replace("%folder%", folder)};
+    if (damaged)
+        expected << "box: 素数表 素数.dll が壊れていたため、作り直しました";
+    QCOMPARE(results, expected << "ok");
+    QCOMPARE(readBytes(kSmallTable), small_);
+    QCOMPARE(readBytes(kLargeTable), large_);
+    QCOMPARE(readBytes(kReport), report_);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{kReport, kLargeTable, kSmallTable}));
+}
+
+// The same damaged table on a real read-only mount of the folder (a bind
+// mount, which needs root).
+void TestFaults::damagedTableOnAReadOnlyMount()
+{
+    if (geteuid() != 0)
+        QSKIP("a read-only bind mount needs root: run as root");
+    WorkDir dir;
+    makeFiles({kSmallTable});
+    QVERIFY(writeBytes(kLargeTable, "1\r\n"));
+    const QString path = dir.path();
+    QProcess mount;
+    mount.start("sh", {"-c", "mount --bind \"$0\" \"$0\" && { mount -o remount,bind,ro \"$0\" || { umount \"$0\"; false; }; }", path});
+    if (!mount.waitForFinished(120000) || mount.exitCode() != 0)
+        QSKIP(qPrintable("this machine cannot mount a folder read-only here: " + mount.readAllStandardError()));
+    // Into the folder again, now on the mount: the driver works there.
+    QVERIFY(QDir::setCurrent(path));
+    const QStringList results = drive({"12"});
+    QVERIFY(QDir::setCurrent("/"));
+    QCOMPARE(QProcess::execute("umount", {path}), 0);
+    QVERIFY(QDir::setCurrent(path));
+    QCOMPARE(results, QStringList{"error: 素数表 素数.dll が壊れていますが、作り直せません。フォルダー " + path
+                                  + " は読み取り専用のため、書き込めません"});
+    QCOMPARE(readBytes(kLargeTable), QByteArray("1\r\n"));
+}
+
+// A folder renamed while the window is open keeps receiving the reports,
+// even once a new folder stands at its old path: the program holds the
+// folder it works in, tables and all, as a shell does.
+void TestFaults::movedFolderKeepsTheReports()
+{
+    WorkDir dir;
+    const QString moved = dir.path() + ".moved";
+    const auto removeMoved = qScopeGuard([&moved] { QDir(moved).removeRecursively(); });
+    QCOMPARE(drive({"--folder-moved", "12", "12"}), (QStringList{"ok", "ok"}));
+    QCOMPARE(dir.entries(), QStringList{});
+    QCOMPARE(QDir(moved).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{kReport, kLargeTable, kSmallTable}));
+    QCOMPARE(readBytes(moved + "/" + kReport), report_);
 }
 
 void TestFaults::racesInTheFolder_data()

@@ -483,7 +483,7 @@ void TestLists::saveThatCannotCreate()
                             ? "。フォルダー " + dir.path()
                                   + " に 12.txt という名前のフォルダーがあります。そのフォルダーを移すか、名前を変えてください"
                             : "。フォルダー " + dir.path() + "/missing に書き込めるか確かめてください";
-    QCOMPARE(messageOf([&] { list.SaveToFile(name); }), ToUnicode(Format(Sjis("ファイル %s を作成できません"), name)) + why);
+    QCOMPARE(messageOf([&] { list.SaveToFile(name); }), Format(QStringLiteral("ファイル %s を作成できません"), name) + why);
     QCOMPARE(dir.entries(), targetIsFolder ? QStringList{"12.txt"} : QStringList{});
     QCOMPARE(list.Count(), 1);
 }
@@ -517,8 +517,8 @@ void TestLists::saveThatFallsShortKeepsTheOldFile()
         try {
             list.SaveToFile(Sjis("素数.dll"));
         } catch (const EWriteError& e) {
-            return e.Message().starts_with(Sjis("ストリームへの書き込みエラー (ファイル 素数.dll)。フォルダー "))
-                           && e.Message().ends_with(Sjis(" のディスクに空きがありません。空きを作ってください"))
+            return e.Message().startsWith(QStringLiteral("ストリームへの書き込みエラー (ファイル 素数.dll)。フォルダー "))
+                           && e.Message().endsWith(QStringLiteral(" のディスクに空きがありません。空きを作ってください"))
                        ? 0
                        : 3;
         } catch (...) {
@@ -765,7 +765,7 @@ void TestLists::saveOfTheLongestName()
     list.Add("first");
     if (!valid) {
         QCOMPARE(messageOf([&] { list.SaveToFile(name); }),
-                 ToUnicode(Format(Sjis("ファイル %s を作成できません"), name))
+                 Format(QStringLiteral("ファイル %s を作成できません"), name)
                      + "。名前が長すぎます。ファイル名は 255 バイト (数字なら 251 文字) までです");
         QCOMPARE(dir.entries(), QStringList{});
         return;

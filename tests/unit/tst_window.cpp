@@ -619,7 +619,7 @@ void TestWindow::errorBox()
     QVERIFY(showAndWait(form));
 
     const QList<SeenBox> boxes = answerBoxes([&] {
-        Application->Dispatch([&] { throw EConvertError(FromUnicode(message)); });
+        Application->Dispatch([&] { throw EConvertError(message); });
     });
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].title, ApplicationTitle());
@@ -653,7 +653,7 @@ void TestWindow::longMessageIsCutInTheBox()
     // after 1,000 characters.
     const QString quoted = "'" + QString(1 << 20, u'9') + "' は整数ではありません";
     const QList<SeenBox> boxes = answerBoxes([&] {
-        Application->Dispatch([&] { throw EConvertError(FromUnicode(quoted)); });
+        Application->Dispatch([&] { throw EConvertError(quoted); });
     });
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].text, quoted.left(1000) + "…");
