@@ -15,7 +15,9 @@ namespace {
 // control as empty, and Orca, which reads a line a run at a time to choose
 // a voice for each, then read the field as its first character alone), and
 // edits from the accessibility bus taken as the user's own, through the
-// control's way in (replace).
+// control's way in (replace). Every offset the bus hands in is brought into
+// 0..the text's length before anything is done with it: any program on the
+// bus may send any int.
 class PlainTextAccessible : public QAccessibleWidget,
                             public QAccessibleTextInterface,
                             public QAccessibleEditableTextInterface {
@@ -67,20 +69,26 @@ public:
     int characterCount() const override { return int(plainText().size()); }
     QString text(int startOffset, int endOffset) const override
     {
-        return startOffset > endOffset ? QString() : plainText().mid(startOffset, endOffset - startOffset);
+        const int from = clamped(startOffset);
+        const int to = clamped(endOffset);
+        return to <= from ? QString() : plainText().mid(from, to - from);
     }
 
     // QAccessibleEditableTextInterface
-    void deleteText(int startOffset, int endOffset) override { replace(startOffset, endOffset, {}); }
-    void insertText(int offset, const QString& text) override { replace(offset, offset, text); }
+    void deleteText(int startOffset, int endOffset) override { replaceText(startOffset, endOffset, {}); }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
     void replaceText(int startOffset, int endOffset, const QString& text) override
     {
-        replace(startOffset, endOffset, text);
+        const int from = clamped(startOffset);
+        replace(from, std::max(from, clamped(endOffset)), text);
     }
 
 protected:
+    // An offset from the bus, within the text.
+    int clamped(int offset) const { return std::clamp(offset, 0, characterCount()); }
     virtual QString plainText() const = 0;
-    // Puts text in place of from..to, as the user's own edit would.
+    // Puts text in place of from..to (0 <= from <= to <= the length), as
+    // the user's own edit would.
     virtual void replace(int from, int to, const QString& text) = 0;
 };
 
@@ -189,7 +197,7 @@ public:
 
     // QAccessibleTextInterface
     int cursorPosition() const override { return field()->cursorPosition(); }
-    void setCursorPosition(int position) override { field()->setCursorPosition(position); }
+    void setCursorPosition(int position) override { field()->setCursorPosition(clamped(position)); }
     int selectionCount() const override { return field()->hasSelectedText() ? 1 : 0; }
     void selection(int selectionIndex, int* startOffset, int* endOffset) const override
     {
@@ -202,8 +210,9 @@ public:
     void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
     void setSelection(int selectionIndex, int startOffset, int endOffset) override
     {
+        const int from = clamped(startOffset);
         if (selectionIndex == 0)
-            field()->setSelection(startOffset, endOffset - startOffset);
+            field()->setSelection(from, clamped(endOffset) - from);
     }
     void removeSelection(int selectionIndex) override
     {
@@ -212,9 +221,9 @@ public:
     }
     QRect characterRect(int offset) const override
     {
-        const QString character = text(offset, offset + 1);
-        if (character.isEmpty())
+        if (offset < 0 || offset >= characterCount())
             return {};
+        const QString character = text(offset, offset + 1);
         // From where the field shows its cursor, which takes its margins
         // and scrolling into account.
         const QRect cursor = field()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
@@ -231,8 +240,8 @@ public:
     }
     void scrollToSubstring(int startIndex, int endIndex) override
     {
-        field()->setCursorPosition(endIndex);
-        field()->setCursorPosition(startIndex);
+        field()->setCursorPosition(clamped(endIndex));
+        field()->setCursorPosition(clamped(startIndex));
     }
 
 protected:

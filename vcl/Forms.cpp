@@ -1,5 +1,6 @@
 #include "Forms.h"
 
+#include "AtSpiGuard.h"
 #include "Dialogs.h"
 #include "Focus.h"
 #include "Folder.h"
@@ -89,6 +90,7 @@ void TApplication::Initialize()
 {
     // The folder the program started in, by which it finds it again.
     RememberWorkingFolder();
+    GuardAccessibilityBus();
     auto* translator = new QTranslator(qApp);
     if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -19,19 +19,27 @@ namespace {
 const QString kListFull = QStringLiteral("結果の欄に入るのは 20,000 文字までです。入力は取り消されました");
 static_assert(TMemo::LongestUserText == 20000, "the refusal names the limit");
 
-// Whether a key's text is put into a text: printable characters (a
-// character outside the BMP comes as two surrogates, neither printable
-// alone) and Enter's line break. Tab moves the focus; a key with Ctrl
-// (Ctrl+Z, whatever text it carries) is a command, as Qt's text controls
-// take it.
-bool insertsText(const QKeyEvent* event)
+// How many characters a key puts into the list, as Qt 6.4's text controls
+// take keys (QInputControl::isAcceptableInput, and Enter's break): a format
+// character (a zero-width joiner, a soft hyphen, a direction mark) whatever
+// is held; otherwise nothing with Ctrl or Ctrl+Shift held (Ctrl+Z is a
+// command, whatever text it carries); a printable or private-use character,
+// or a character outside the BMP (two surrogates). Tab moves the focus.
+qsizetype typedLength(const QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        return 1; // a paragraph break, or with Shift a line separator
+    const QString typed = event->text();
+    if (typed.isEmpty())
+        return 0;
+    const QChar first = typed.front();
+    if (first.category() == QChar::Other_Format)
+        return typed.size();
     const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeypadModifier;
     if (held == Qt::ControlModifier || held == (Qt::ControlModifier | Qt::ShiftModifier))
-        return false;
-    const QString typed = event->text();
-    return std::any_of(typed.begin(), typed.end(),
-                       [](QChar c) { return c.isPrint() || c.isSurrogate() || c == u'\r'; });
+        return 0;
+    const bool pair = first.isHighSurrogate() && typed.size() > 1 && typed[1].isLowSurrogate();
+    return first.isPrint() || first.category() == QChar::Other_PrivateUse || pair ? typed.size() : 0;
 }
 
 } // namespace
@@ -204,7 +212,7 @@ void TMemo::keyPressEvent(QKeyEvent* event)
 {
     if (OpenedMenuByKey(event, viewport(), cursorRect()))
         return;
-    if (insertsText(event) && !roomFor(event->text().size())) {
+    if (const qsizetype typed = typedLength(event); typed > 0 && !roomFor(typed)) {
         refuse();
         event->accept();
         return;

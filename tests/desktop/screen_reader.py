@@ -95,6 +95,26 @@ def main():
               "31 ) 1549411\n151 ) 49981\n331\n"
               "2147483646 = 2 × 3 × 3 × 7 × 11 × 31 × 151 × 331\n")
     check("the ladder is read back from the result list", wait_for(lambda: text_of(results) == ladder))
+    # Offsets from the bus are any int: a range over the whole int range is
+    # answered with the rectangle round the text, as a screen reader asks
+    # it (Qt's bridge alone asked for every int in turn, for ever).
+    for control, name in ((field, "the input field"), (results, "the result list")):
+        text = control.queryText()
+        whole = None
+        for i in range(text.characterCount):
+            x, y, w, h = text.getCharacterExtents(i, pyatspi.DESKTOP_COORDS)
+            if w > 0 and h > 0:
+                box = (x, y, x + w, y + h)
+                whole = box if whole is None else (min(whole[0], x), min(whole[1], y),
+                                                   max(whole[2], x + w), max(whole[3], y + h))
+        try:
+            x, y, w, h = text.getRangeExtents(-2147483648, 2147483647, pyatspi.DESKTOP_COORDS)
+            answered = (x, y, x + w, y + h)
+        except Exception as error:  # the call ran out of time
+            answered = str(error)
+        check("%s answers a range over every int with its text's rectangle" % name,
+              whole is not None and answered == whole)
+        wait_for(lambda: text_of(results) == ladder)
     report = os.path.join(work, "2147483646.txt")
     check("the report file is written", wait_for(lambda: os.path.exists(report)))
 

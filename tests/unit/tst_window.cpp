@@ -1,4 +1,5 @@
 // The main window on the real controls, and the two message boxes.
+#include "AtSpiGuard.h"
 #include "Dialogs.h"
 #include "FormFixture.h"
 #include "WindowPlacement.h"
@@ -22,7 +23,9 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -201,6 +204,10 @@ private slots:
     void boxClosesByKey_data();
     void boxClosesByKey();
     void everyShortcutIsDocumented();
+    void resultListBoundHoldsForEveryKey_data();
+    void resultListBoundHoldsForEveryKey();
+    void extremeOffsetsFromTheBus_data();
+    void extremeOffsetsFromTheBus();
 
 private:
     ApplicationFixture app_;
@@ -1277,6 +1284,159 @@ void TestWindow::everyShortcutIsDocumented()
         for (const QString& key : std::as_const(keys))
             QVERIFY2(text.contains(key), qPrintable(QStringLiteral("%1 does not name %2").arg(name, key)));
     }
+}
+
+// The list's bound holds for the text, whatever key brings it: a character
+// of any category (format characters such as a zero-width joiner or a
+// direction mark, private-use ones) with any modifier held. A key that goes
+// in below the bound is refused at it, and the refusal is told.
+void TestWindow::resultListBoundHoldsForEveryKey_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("goesIn"); // below the bound
+    const std::pair<const char*, QString> characters[] = {
+        {"a letter", QStringLiteral("x")}, {"a zero-width joiner", QStringLiteral("\u200D")},
+        {"a soft hyphen", QStringLiteral("\u00AD")}, {"a left-to-right mark", QStringLiteral("\u200E")},
+        {"a byte-order mark", QStringLiteral("\uFEFF")}, {"a private-use character", QStringLiteral("\uE000")},
+        {"the last private-use character", QStringLiteral("\uF8FF")},
+        {"a character outside the BMP", QStringLiteral("\U0001F600")}};
+    const std::pair<const char*, Qt::KeyboardModifiers> held[] = {
+        {"alone", Qt::NoModifier}, {"Shift", Qt::ShiftModifier}, {"Ctrl", Qt::ControlModifier},
+        {"Ctrl+Shift", Qt::ControlModifier | Qt::ShiftModifier}, {"Alt", Qt::AltModifier},
+        {"AltGr", Qt::ControlModifier | Qt::AltModifier}};
+    for (const auto& [what, text] : characters) {
+        const bool format = QChar(text.front()).category() == QChar::Other_Format;
+        for (const auto& [keys, modifiers] : held) {
+            const bool command = modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier);
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(what, keys)))
+                << text << 0 << int(modifiers) << (format || !command);
+        }
+    }
+    QTest::newRow("Enter") << QStringLiteral("\r") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+    QTest::newRow("Shift+Enter") << QStringLiteral("\r") << int(Qt::Key_Return) << int(Qt::ShiftModifier) << true;
+    QTest::newRow("keypad Enter") << QStringLiteral("\r") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+}
+
+void TestWindow::resultListBoundHoldsForEveryKey()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, goesIn);
+    const qsizetype bound = TMemo::LongestUserText;
+    const qsizetype room = typed.size() == 2 && key == 0 ? 2 : 1;
+    for (const qsizetype held : {bound - room, bound}) {
+        FormFixture f;
+        f.form.Memo2->setPlainText(QString(held, u'x'));
+        f.form.Memo2->moveCursor(QTextCursor::End);
+        f.form.Memo2->setFocus();
+        QToolTip::hideText();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), typed);
+        QApplication::sendEvent(f.form.Memo2, &press);
+        const qsizetype shown = f.form.Memo2->toPlainText().size();
+        if (held < bound) {
+            QCOMPARE(shown, goesIn ? bound : held);
+        } else {
+            QCOMPARE(shown, bound);
+            QCOMPARE(QToolTip::text().isEmpty(), !goesIn);
+        }
+        QToolTip::hideText();
+    }
+}
+
+// Any program on the accessibility bus may hand the field and the list any
+// int as an offset: each call takes it as the nearest offset of the text
+// (reads, edits, the caret and the selection), and a rectangle asked for
+// outside the text is none. Run under the sanitizers, where arithmetic on
+// an offset as it came overflows.
+void TestWindow::extremeOffsetsFromTheBus_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    constexpr int least = std::numeric_limits<int>::min();
+    constexpr int most = std::numeric_limits<int>::max();
+    constexpr int pastTheEnd = 11; // the text holds 10 characters
+    const std::pair<int, int> offsets[] = {{least, 5}, {least, most}, {-1, -1}, {5, pastTheEnd},
+                                           {5, most}, {most, least}, {most, most}};
+    for (const QString name : {"Edit1", "Memo2"}) {
+        for (const QString call : {"text", "text at", "text before", "text after", "character rectangle",
+                                   "range extents", "caret", "selection", "scroll", "delete", "insert", "replace"}) {
+            for (const auto& [from, to] : offsets)
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3..%4").arg(name, call).arg(from).arg(to)))
+                    << name << call << from << to;
+        }
+    }
+}
+
+void TestWindow::extremeOffsetsFromTheBus()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, call);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    FormFixture f;
+    const QString before = QStringLiteral("1234567890");
+    QWidget* target = control(f.form, name);
+    const auto shown = [&] {
+        return name == "Edit1" ? f.form.Edit1->text() : f.form.Memo2->toPlainText();
+    };
+    if (name == "Edit1")
+        f.form.Edit1->setText(before);
+    else
+        f.form.Memo2->setPlainText(before);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(target);
+    QAccessibleTextInterface* text = accessible->textInterface();
+    QAccessibleEditableTextInterface* editable = accessible->editableTextInterface();
+    const int length = int(before.size());
+    const int start = std::clamp(from, 0, length);
+    const int end = std::max(start, std::clamp(to, 0, length));
+    int s = -1;
+    int e = -1;
+    QString after = before;
+    if (call == "text") {
+        QCOMPARE(text->text(from, to), before.mid(start, end - start));
+    } else if (call == "text at" || call == "text before" || call == "text after") {
+        const QString read = call == "text at"       ? text->textAtOffset(from, QAccessible::CharBoundary, &s, &e)
+                             : call == "text before" ? text->textBeforeOffset(from, QAccessible::WordBoundary, &s, &e)
+                                                     : text->textAfterOffset(from, QAccessible::LineBoundary, &s, &e);
+        QVERIFY(read.isEmpty() || (s >= 0 && e <= length && read == before.mid(s, e - s)));
+    } else if (call == "character rectangle") {
+        QCOMPARE(text->characterRect(from).isNull(), from < 0 || from >= length);
+    } else if (call == "range extents") {
+        // -1 is the end of the text, as AT-SPI has it.
+        const int last = to == -1 ? length : end;
+        QRect whole;
+        for (int i = start; i <= last; ++i)
+            whole |= text->characterRect(i);
+        QCOMPARE(RangeExtents(accessible, from, to, false), last > start ? whole : QRect());
+    } else if (call == "caret") {
+        text->setCursorPosition(from);
+        QCOMPARE(text->cursorPosition(), std::clamp(from, 0, length));
+    } else if (call == "selection") {
+        text->setSelection(0, from, to);
+        if (text->selectionCount() == 1) {
+            text->selection(0, &s, &e);
+            QVERIFY(0 <= s && s <= e && e <= length);
+        }
+    } else if (call == "scroll") {
+        text->scrollToSubstring(from, to);
+        QVERIFY(0 <= text->cursorPosition() && text->cursorPosition() <= length);
+    } else if (call == "delete") {
+        editable->deleteText(from, to);
+        after.remove(start, end - start);
+    } else if (call == "insert") {
+        editable->insertText(from, QStringLiteral("7"));
+        after.insert(start, u'7');
+    } else {
+        editable->replaceText(from, to, QStringLiteral("7"));
+        after.replace(start, end - start, QStringLiteral("7"));
+    }
+    QToolTip::hideText();
+    QCOMPARE(shown(), after);
 }
 
 QTEST_MAIN(TestWindow)
