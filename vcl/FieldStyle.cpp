@@ -55,6 +55,11 @@ FieldStyle::FieldStyle(QObject* owner)
     setParent(owner);
 }
 
+int FieldStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
+{
+    return metric == PM_TextCursorWidth ? CaretWidth : QProxyStyle::pixelMetric(metric, option, widget);
+}
+
 void FieldStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                const QWidget* widget) const
 {

@@ -1,5 +1,6 @@
 // How the number field is drawn: in the application's style, with its
-// panel drawn once for each look and copied from then on.
+// panel drawn once for each look and copied from then on, and a caret
+// wide enough to be found.
 #pragma once
 
 #include <QProxyStyle>
@@ -16,4 +17,9 @@ public:
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override;
+
+    // The caret's width in logical pixels, in the field and the list: the
+    // style's one pixel is easily lost, more so when magnified.
+    static constexpr int CaretWidth = 2;
 };

@@ -1,5 +1,6 @@
 #include "Memo.h"
 
+#include "FieldStyle.h"
 #include "Focus.h"
 #include "Forms.h"
 #include "Menus.h"
@@ -53,6 +54,7 @@ TMemo::TMemo(QWidget* parent)
     setLineWrapMode(QTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setTabChangesFocus(true);
+    setCursorWidth(FieldStyle::CaretWidth);
     followPalette();
     replaceShownText(QString());
     lines_.OnChange = [this] { linesChanged(); };

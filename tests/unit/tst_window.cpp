@@ -1,6 +1,7 @@
 // The main window on the real controls, and the two message boxes.
 #include "AtSpiGuard.h"
 #include "Dialogs.h"
+#include "FieldStyle.h"
 #include "FormFixture.h"
 #include "WindowPlacement.h"
 
@@ -204,6 +205,8 @@ private slots:
     void boxClosesByKey_data();
     void boxClosesByKey();
     void everyShortcutIsDocumented();
+    void caretIsTwoPixelsWide_data();
+    void caretIsTwoPixelsWide();
     void resultListBoundHoldsForEveryKey_data();
     void resultListBoundHoldsForEveryKey();
     void extremeOffsetsFromTheBus_data();
@@ -474,7 +477,17 @@ void TestWindow::fieldLooksAsTheStyleDrawsIt_data()
 void TestWindow::fieldLooksAsTheStyleDrawsIt()
 {
     QFETCH(QString, look);
-    const std::unique_ptr<QStyle> plain(QStyleFactory::create(QApplication::style()->name()));
+    // The style itself, with the field's caret width alone.
+    class Plain : public QProxyStyle {
+    public:
+        using QProxyStyle::QProxyStyle;
+        int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+        {
+            return metric == PM_TextCursorWidth ? FieldStyle::CaretWidth
+                                                : QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    };
+    const auto plain = std::make_unique<Plain>(QStyleFactory::create(QApplication::style()->name()));
     FormFixture f;
     f.press(QStringLiteral("2147483646"), true);
     QVERIFY(f.form.Edit1->hasFocus());
@@ -1284,6 +1297,43 @@ void TestWindow::everyShortcutIsDocumented()
         for (const QString& key : std::as_const(keys))
             QVERIFY2(text.contains(key), qPrintable(QStringLiteral("%1 does not name %2").arg(name, key)));
     }
+}
+
+// The caret, in the field and the list, is 2 pixels wide: the style's one
+// is easily lost. Measured on the empty control's middle row, where the
+// caret is all that differs from the background (it blinks: looked for
+// until it shows).
+void TestWindow::caretIsTwoPixelsWide_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("number field") << "Edit1";
+    QTest::newRow("result list") << "Memo2";
+}
+
+void TestWindow::caretIsTwoPixelsWide()
+{
+    QFETCH(QString, name);
+    FormFixture f;
+    QWidget* control = ::control(f.form, name);
+    control->setFocus();
+    QWidget* area = name == "Memo2" ? f.form.Memo2->viewport() : control;
+    const QRect caret = name == "Memo2" ? f.form.Memo2->cursorRect()
+                                        : control->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    int widest = 0;
+    for (int tries = 0; tries < 400 && widest == 0; ++tries) {
+        QApplication::processEvents();
+        const QImage shown = area->grab().toImage();
+        const int y = caret.center().y();
+        const QRgb background = shown.pixel(shown.width() - 8, y);
+        // About the caret: the style marks the field's frame with the focus.
+        int columns = 0;
+        for (int x = std::max(caret.left() - 3, 2); x < std::min(caret.right() + 4, int(shown.width()) - 2); ++x)
+            columns += contrastRatio(shown.pixel(x, y), background) >= 3.0 ? 1 : 0;
+        widest = columns;
+        if (widest == 0)
+            QTest::qWait(5);
+    }
+    QCOMPARE(widest, 2);
 }
 
 // The list's bound holds for the text, whatever key brings it: a character
