@@ -57,7 +57,14 @@ void TForm1::Button4Click(TObject*)
 
 void AddLadder(TStrings& report, const std::vector<int>& primes, const AnsiString& input)
 {
-    const int value = StrToInt(input);
+    // The platform's error for an input that cannot be factorised, followed
+    // by what can be.
+    int value = 0;
+    try {
+        value = StrToInt(input);
+    } catch (const EConvertError& e) {
+        throw EConvertError(e.Message() + WhatCanBeFactorised);
+    }
     int n = value;
     AnsiString formula = input + " = ";
     static const AnsiString times = Sjis(" × ");
@@ -70,7 +77,12 @@ void AddLadder(TStrings& report, const std::vector<int>& primes, const AnsiStrin
     // at most ⌊√(2³¹ − 1)⌋, below the table's last prime: the walk ends at
     // the bound, never at the end of the table.
     static_assert(qint64(LargeTableLimit) * LargeTableLimit > std::numeric_limits<int>::max());
-    int bound = Trunc(Sqrt(n));
+    int bound = 0;
+    try {
+        bound = Trunc(Sqrt(n));
+    } catch (const EInvalidOp& e) {
+        throw EInvalidOp(e.Message() + WhatCanBeFactorised);
+    }
     const std::size_t count = primes.size();
     for (std::size_t i = 0; i < count;) {
         const int p = primes[i];

@@ -132,10 +132,12 @@ says() { # TEXT BOX
   seen="$(/usr/bin/python3 "$here/box_text.py")"
   [ "$seen" = "$1" ] || { echo "  the box says '$seen'"; return 1; }
 }
+# After the platform's sentence for an input that cannot be factorised, what can be.
+can_be="。因数分解できるのは、0 から 2,147,483,647 までの整数 (10 進数、または \$、x、0x に続く 16 進数) です."
 boxes=(
   "|素因数分解する数字を入力して下さい。"
-  "abc|'abc' は整数ではありません."
-  "-12|不正な浮動小数点数演算命令."
+  "abc|'abc' は整数ではありません$can_be"
+  "-12|不正な浮動小数点数演算命令$can_be"
 )
 for row in "${boxes[@]}"; do
   input="${row%%|*}"

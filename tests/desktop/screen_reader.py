@@ -125,7 +125,8 @@ def main():
         check("the alert is captioned Project1", alert.name == "Project1")
         label = pyatspi.findDescendant(alert, lambda a: a is not None and a.getRole() == pyatspi.ROLE_LABEL
                                        and "整数" in (a.name or ""))
-        check("the alert reads the error", label is not None and label.name == "'abc' は整数ではありません.")
+        check("the alert reads the error", label is not None and label.name == "'abc' は整数ではありません。因数分解できるのは、0 から 2,147,483,647 "
+              "までの整数 (10 進数、または $、x、0x に続く 16 進数) です.")
         # Over the bus, 因数分解 can be pressed while the box is open: the
         # press is refused, a notification says so at once, and it is never
         # run later.

@@ -99,8 +99,9 @@ errored="$mark"
 xdotool key ctrl+a
 xdotool type --delay 50 abc
 xdotool key Return
-mark="$(heard "'abc' は整数ではありません." "$mark")"
-check "an error box is read out"
+heard "'abc' は整数ではありません" "$mark" >/dev/null
+mark="$(heard "因数分解できるのは、0 から 2,147,483,647 までの整数" "$mark")"
+check "an error box is read out, with what can be factorised"
 xdotool key Return
 xdotool key ctrl+a
 xdotool type --delay 50 49

@@ -16,6 +16,10 @@
 
 namespace {
 
+// What a box adds after the platform's sentence for an input that cannot
+// be factorised.
+const QString kCanBe = WhatCanBeFactorised + ".";
+
 // The table without the line that holds exactly this number.
 QByteArray without(const QByteArray& table, const QByteArray& line)
 {
@@ -224,7 +228,7 @@ void TestFactor::fullWidthFormsAreNarrowed()
     QCOMPARE(f.dir.entries().filter(".txt").first(), shown + ".txt");
 
     // A full-width minus as well: a negative number, as with "-".
-    QCOMPARE(f.press("－１２").value(0).text, QStringLiteral("不正な浮動小数点数演算命令."));
+    QCOMPARE(f.press("－１２").value(0).text, "不正な浮動小数点数演算命令" + kCanBe);
     QCOMPARE(f.form.Edit1->text(), QStringLiteral("-12"));
 }
 
@@ -439,24 +443,27 @@ void TestFactor::errors_data()
 
     const QByteArray none;
     const QByteArray small = primeTable(1000);
-    QTest::newRow("letters") << "abc" << none << none << "" << "'abc' は整数ではありません.";
-    QTest::newRow("trailing blank") << "12 " << none << large_ << "" << "'12 ' は整数ではありません.";
-    QTest::newRow("decimal point") << "1.5" << none << large_ << "" << "'1.5' は整数ではありません.";
-    QTest::newRow("too large") << "2147483648" << none << large_ << "" << "'2147483648' は整数ではありません.";
+    QTest::newRow("letters") << "abc" << none << none << "" << "'abc' は整数ではありません" + kCanBe;
+    QTest::newRow("trailing blank") << "12 " << none << large_ << "" << "'12 ' は整数ではありません" + kCanBe;
+    QTest::newRow("decimal point") << "1.5" << none << large_ << "" << "'1.5' は整数ではありません" + kCanBe;
+    // The platform's sentence, and what can be typed instead.
+    QTest::newRow("too large") << "2147483648" << none << large_ << ""
+                               << "'2147483648' は整数ではありません。因数分解できるのは、0 から 2,147,483,647 までの整数 "
+                                  "(10 進数、または $、x、0x に続く 16 進数) です.";
     // Only the full-width forms of a number's characters are narrowed.
-    QTest::newRow("full-width digits and a kana") << "１２あ" << none << large_ << "" << "'12あ' は整数ではありません.";
-    QTest::newRow("full-width g is no hex digit") << "＄ｇ" << none << large_ << "" << "'$ｇ' は整数ではありません.";
-    QTest::newRow("no Shift-JIS form") << "1😀" << none << large_ << "" << "'1?' は整数ではありません.";
-    QTest::newRow("negative") << "-12" << none << large_ << "" << "不正な浮動小数点数演算命令.";
-    QTest::newRow("smallest") << "-2147483648" << none << large_ << "" << "不正な浮動小数点数演算命令.";
-    QTest::newRow("hex pattern above 7FFFFFFF") << "$FFFFFFFF" << none << large_ << "" << "不正な浮動小数点数演算命令.";
+    QTest::newRow("full-width digits and a kana") << "１２あ" << none << large_ << "" << "'12あ' は整数ではありません" + kCanBe;
+    QTest::newRow("full-width g is no hex digit") << "＄ｇ" << none << large_ << "" << "'$ｇ' は整数ではありません" + kCanBe;
+    QTest::newRow("no Shift-JIS form") << "1😀" << none << large_ << "" << "'1?' は整数ではありません" + kCanBe;
+    QTest::newRow("negative") << "-12" << none << large_ << "" << "不正な浮動小数点数演算命令" + kCanBe;
+    QTest::newRow("smallest") << "-2147483648" << none << large_ << "" << "不正な浮動小数点数演算命令" + kCanBe;
+    QTest::newRow("hex pattern above 7FFFFFFF") << "$FFFFFFFF" << none << large_ << "" << "不正な浮動小数点数演算命令" + kCanBe;
 
     // The longest paste the field takes: the box quotes it in part, so that
     // what went wrong stays in view.
     const QString paste(1024, u'1');
     QTest::newRow("long paste") << paste << none << large_ << ""
-                                << "'" + paste.left(40) + "…" + paste.left(20) + "' は整数ではありません.";
-    QTest::newRow("invisible character") << "1\u200B2" << none << large_ << "" << "'1?2' は整数ではありません.";
+                                << "'" + paste.left(40) + "…" + paste.left(20) + "' は整数ではありません" + kCanBe;
+    QTest::newRow("invisible character") << "1\u200B2" << none << large_ << "" << "'1?2' は整数ではありません" + kCanBe;
 
     // A folder at a table's name: the box names the folder it is in, and
     // says what to do.
@@ -545,7 +552,7 @@ void TestFactor::damagedTablesAreRebuilt_data()
     QTest::newRow("large table one huge line") << "12" << none << QByteArray(20 << 20, '7') << brokenLarge;
     // Checked before the input is read.
     QTest::newRow("large table broken, input not a number")
-        << "abc" << none << "1\r\n" + large_ << brokenLarge + QStringList{"'abc' は整数ではありません."};
+        << "abc" << none << "1\r\n" + large_ << brokenLarge + QStringList{"'abc' は整数ではありません" + kCanBe};
 
     // A small table that is not the real one is never walked either: it is
     // built anew before the large table, and no crafted table can make the
