@@ -45,8 +45,10 @@ void TForm1::Button4Click(TObject*)
         // The work list holds exactly the real large table (it was loaded
         // only so): its numbers are those primes.
         AddLadder(*Memo2->Lines, RealLargeTable().primes, input);
-        // A screen reader speaks the answer as the window shows it: the formula.
-        Announce(AnsiString(Memo2->Lines->Strings(Memo2->Lines->Count() - 1)));
+        // A screen reader speaks the answer as the window shows it: the
+        // formula, a long input in it quoted in part as a box quotes it.
+        const std::string_view formula = Memo2->Lines->Strings(Memo2->Lines->Count() - 1);
+        Announce(Format(QStringLiteral("%s"), input) + ToUnicode(formula.substr(input.size())));
         Memo2->Lines->SaveToFile(input + ".txt");
     } catch (...) {
         TellRebuilt(rebuilt);

@@ -30,10 +30,10 @@ void TForm::paintEvent(QPaintEvent* event)
     DrawFocusAndBoundaries(*this);
 }
 
-void TForm::Announce(const AnsiString& text)
+void TForm::Announce(const QString& text)
 {
     alert_->Tell({});
-    notice_->Tell(ToUnicode(text));
+    notice_->Tell(text);
 }
 
 void TForm::Alert(const QString& text)

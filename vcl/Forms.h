@@ -31,7 +31,7 @@ public:
     // window; shows nothing. It is given once the running command, any box
     // it opens and the focus it leaves are done, so nothing cuts it short.
     // An empty text withdraws the last one.
-    void Announce(const AnsiString& text);
+    void Announce(const QString& text);
     // Says text to a screen reader at once, as a notification of its own,
     // even over an open box: a refusal the user must hear now (text past a
     // control's limit, a press made while a box is open). It leaves an

@@ -318,6 +318,11 @@ void TestFactor::answerIsAnnounced_data()
     QTest::newRow("Enter in the field") << "2147483646" << true << QStringList{formula};
     QTest::newRow("a prime") << "17" << false << QStringList{"17 = 素数"};
     QTest::newRow("neither prime nor composite") << "1" << false << QStringList{"1 = 素数ではありません"};
+    // A long input is quoted as a box quotes it, its first 40 and last 20
+    // characters: the answer is heard, not the zeros.
+    const QString zeros(240, u'0');
+    QTest::newRow("a long input") << zeros + "12" << false
+                                  << QStringList{zeros.left(40) + "…" + zeros.left(18) + "12 = 2 × 2 × 3"};
     // Errors are read out with their boxes.
     QTest::newRow("not a number") << "abc" << false << QStringList{};
     QTest::newRow("a negative number") << "-12" << false << QStringList{};
