@@ -36,10 +36,13 @@ protected:
 void showBox(QMessageBox::Icon icon, const QString& message)
 {
     // The box belongs to the window at work: the active one, or else the
-    // first shown (a command may run before its window is activated).
+    // first shown (a command may run before its window is activated; on
+    // Wayland none may be). Never a tip or a menu: Qt 6.4's Wayland client
+    // crashes making a box whose parent is one.
     QWidget* owner = QApplication::activeWindow();
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (!owner && window->isVisible())
+        const Qt::WindowType type = window->windowType();
+        if (!owner && window->isVisible() && (type == Qt::Window || type == Qt::Dialog))
             owner = window;
     }
     ScreenCentredBox box(icon, ApplicationTitle(), BoxText(message), QMessageBox::Ok, owner);
