@@ -246,9 +246,14 @@ public:
 
 protected:
     QString plainText() const override { return field()->text(); }
-    // As a paste there: narrowed, bounded, undoable.
+    // As a paste there: narrowed, bounded, undoable; refused before the
+    // selection moves.
     void replace(int from, int to, const QString& text) override
     {
+        if (!field()->RoomFor(to - from, text.size())) {
+            field()->Refuse();
+            return;
+        }
         if (to > from)
             field()->setSelection(from, to - from);
         else

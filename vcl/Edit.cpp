@@ -1,6 +1,7 @@
 #include "Edit.h"
 
 #include "FieldStyle.h"
+#include "Keys.h"
 #include "Menus.h"
 #include "Refusal.h"
 
@@ -89,6 +90,10 @@ void TEdit::InsertFiltered(const QString& text)
     const QString taken = filtered(text);
     if (isReadOnly() || (taken.isEmpty() && !hasSelectedText()))
         return;
+    if (!RoomFor(selectedText().size(), taken.size())) {
+        Refuse();
+        return;
+    }
     // An undo step of its own, as Qt's own paste makes it: the field starts
     // one whenever its cursor moves (how Qt 6.4's line control groups its
     // undo steps; not a documented promise). The cursor is stepped off and
@@ -153,6 +158,12 @@ void TEdit::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if (const qsizetype typed = TypedLength(event);
+        typed > 0 && !isReadOnly() && !RoomFor(selectedText().size(), typed)) {
+        Refuse();
+        event->accept();
+        return;
+    }
     const QString typed = filtered(event->text());
     if (typed == event->text()) {
         QLineEdit::keyPressEvent(event);
@@ -166,6 +177,15 @@ void TEdit::keyPressEvent(QKeyEvent* event)
 
 void TEdit::inputMethodEvent(QInputMethodEvent* event)
 {
+    // A commit past the limit is refused; the composition goes on.
+    if (!event->commitString().isEmpty()
+        && !RoomFor(selectedText().size() + event->replacementLength(), event->commitString().size())) {
+        Refuse();
+        QInputMethodEvent withoutCommit(event->preeditString(), event->attributes());
+        QLineEdit::inputMethodEvent(&withoutCommit);
+        event->accept();
+        return;
+    }
     const QString committed = filtered(event->commitString());
     if (committed == event->commitString()) {
         QLineEdit::inputMethodEvent(event);

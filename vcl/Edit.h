@@ -32,6 +32,13 @@ public:
     // for any other way in, to the whole text. It keeps the text's length.
     std::function<void(QString& text)> InputFilter;
 
+    // Whether the field stays within LongestText when added characters take
+    // the place of replaced ones. What would not is refused before the
+    // field changes: a screen reader hears of no change that is undone.
+    bool RoomFor(qsizetype replaced, qsizetype added) const
+    {
+        return text().size() - replaced + added <= LongestText;
+    }
     // Beeps, and tells the eye and the ear that the field takes no more.
     void Refuse();
 

@@ -3,6 +3,7 @@
 #include "FieldStyle.h"
 #include "Focus.h"
 #include "Forms.h"
+#include "Keys.h"
 #include "Menus.h"
 #include "Refusal.h"
 
@@ -19,29 +20,6 @@ namespace {
 // What a refusal says: the limit, and that nothing went in.
 const QString kListFull = QStringLiteral("結果の欄に入るのは 20,000 文字までです。入力は取り消されました");
 static_assert(TMemo::LongestUserText == 20000, "the refusal names the limit");
-
-// How many characters a key puts into the list, as Qt 6.4's text controls
-// take keys (QInputControl::isAcceptableInput, and Enter's break): a format
-// character (a zero-width joiner, a soft hyphen, a direction mark) whatever
-// is held; otherwise nothing with Ctrl or Ctrl+Shift held (Ctrl+Z is a
-// command, whatever text it carries); a printable or private-use character,
-// or a character outside the BMP (two surrogates). Tab moves the focus.
-qsizetype typedLength(const QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        return 1; // a paragraph break, or with Shift a line separator
-    const QString typed = event->text();
-    if (typed.isEmpty())
-        return 0;
-    const QChar first = typed.front();
-    if (first.category() == QChar::Other_Format)
-        return typed.size();
-    const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeypadModifier;
-    if (held == Qt::ControlModifier || held == (Qt::ControlModifier | Qt::ShiftModifier))
-        return 0;
-    const bool pair = first.isHighSurrogate() && typed.size() > 1 && typed[1].isLowSurrogate();
-    return first.isPrint() || first.category() == QChar::Other_PrivateUse || pair ? typed.size() : 0;
-}
 
 } // namespace
 
@@ -214,7 +192,9 @@ void TMemo::keyPressEvent(QKeyEvent* event)
 {
     if (OpenedMenuByKey(event, viewport(), cursorRect()))
         return;
-    if (const qsizetype typed = typedLength(event); typed > 0 && !roomFor(typed)) {
+    // Enter puts in a paragraph break, or with Shift a line separator.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (const qsizetype typed = enter ? 1 : TypedLength(event); typed > 0 && !roomFor(typed)) {
         refuse();
         event->accept();
         return;

@@ -8,7 +8,9 @@ while it is open. Prints PASS/FAIL lines and exits non-zero on a failure.
 usage: screen_reader.py WORK_DIR   (the program's working folder)
 """
 import os
+import subprocess
 import sys
+import threading
 import time
 
 import pyatspi
@@ -115,6 +117,27 @@ def main():
         check("%s answers a range over every int with its text's rectangle" % name,
               whole is not None and answered == whole)
         wait_for(lambda: text_of(results) == ladder)
+    # A paste the field refuses never reaches its text: no text change is
+    # sent for it (Orca said "Selection deleted" for one). Changes sent are
+    # heard in order, so the field's next change, heard, shows that none
+    # came before it.
+    listener = subprocess.Popen(["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "text_changes.py")],
+                                stdout=subprocess.PIPE, text=True)
+    changes = []
+    reader = threading.Thread(target=lambda: changes.extend(iter(listener.stdout.readline, "")), daemon=True)
+    reader.start()
+    inserted = "object:text-changed:insert|元の数字を入力|0|"
+    if check("a listener hears text changes on the bus", wait_for(lambda: "listening\n" in changes)):
+        field.queryEditableText().setTextContents("12")
+        wait_for(lambda: inserted + "2\n" in changes)
+        del changes[:]
+        field.queryEditableText().insertText(2, "1" * 2000, 2000)
+        field.queryEditableText().setTextContents("12345")
+        heard_next = wait_for(lambda: inserted + "5\n" in changes)
+        before = changes[:changes.index(inserted + "5\n")] if heard_next else changes
+        check("a refused paste sends no text change before the next change is heard",
+              heard_next and not [c for c in before if "|2000\n" in c] and field.queryText().getText(0, -1) == "12345")
+    listener.terminate()
     report = os.path.join(work, "2147483646.txt")
     check("the report file is written", wait_for(lambda: os.path.exists(report)))
 

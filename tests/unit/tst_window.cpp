@@ -202,6 +202,7 @@ private slots:
     void menuKeyOpensTheMenu();
     void everyWayInKeepsTheRule_data();
     void everyWayInKeepsTheRule();
+    void boxBelongsToTheWindowNotATip();
     void boxClosesByKey_data();
     void boxClosesByKey();
     void everyShortcutIsDocumented();
@@ -1241,6 +1242,23 @@ void TestWindow::everyWayInKeepsTheRule()
         QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(shown(), before);
     }
+}
+
+// A box never belongs to a tip (a refusal's) or a menu, whatever is shown
+// when no window is active (as on Wayland): made over a tip, Qt 6.4's
+// Wayland client crashed. Here the tip is the one window shown.
+void TestWindow::boxBelongsToTheWindowNotATip()
+{
+    FormFixture f;
+    f.form.hide();
+    QToolTip::showText(QPoint(10, 10), QStringLiteral("tip"));
+    QTRY_VERIFY(QToolTip::isVisible());
+    QApplication::setActiveWindow(nullptr);
+    QWidget* owner = &f.form;
+    answerBoxes([] { ShowMessage("12"); },
+                [&owner] { owner = QApplication::activeModalWidget()->parentWidget(); });
+    QToolTip::hideText();
+    QVERIFY2(!owner, qPrintable(owner ? owner->metaObject()->className() : ""));
 }
 
 // A box closes by the keys the help names for it, from its focused button.
