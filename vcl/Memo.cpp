@@ -192,6 +192,8 @@ void TMemo::keyPressEvent(QKeyEvent* event)
 {
     if (OpenedMenuByKey(event, viewport(), cursorRect()))
         return;
+    if (movedByReportLine(event))
+        return;
     // Enter puts in a paragraph break, or with Shift a line separator.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (const qsizetype typed = enter ? 1 : TypedLength(event); typed > 0 && !roomFor(typed)) {
@@ -200,6 +202,28 @@ void TMemo::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTextEdit::keyPressEvent(event);
+}
+
+bool TMemo::movedByReportLine(QKeyEvent* event)
+{
+    const int key = event->key();
+    const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeypadModifier;
+    if ((key != Qt::Key_Up && key != Qt::Key_Down) || (held != Qt::NoModifier && held != Qt::ShiftModifier))
+        return false;
+    // To the next or the last line of the report, however the view wraps
+    // either, at the same place in it as far as it goes: a screen reader
+    // reads each line once, and the caret shows on the line it reads.
+    // Shift takes the selection along.
+    const auto mode = held == Qt::ShiftModifier ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
+    QTextCursor caret = textCursor();
+    const int column = caret.positionInBlock();
+    if (caret.movePosition(key == Qt::Key_Down ? QTextCursor::NextBlock : QTextCursor::PreviousBlock, mode)) {
+        caret.setPosition(caret.block().position() + std::min(column, caret.block().length() - 1), mode);
+        setTextCursor(caret);
+        ensureCursorVisible();
+    }
+    event->accept();
+    return true;
 }
 
 void TMemo::inputMethodEvent(QInputMethodEvent* event)

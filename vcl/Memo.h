@@ -60,6 +60,9 @@ private:
     bool roomFor(qsizetype added, int from = -1, int to = -1) const;
     // Beeps, and tells the eye and the ear that the list takes no more.
     void refuse();
+    // Up and Down (with Shift or not) move a line of the report at a time;
+    // true when the key was one of them.
+    bool movedByReportLine(QKeyEvent* event);
     void linesChanged();
     // Shows the text, every line LinePitch tall, as nothing the user typed.
     void replaceShownText(const QString& text);

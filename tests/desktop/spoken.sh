@@ -84,6 +84,13 @@ check "Down reads the next line of the ladder"
 for _ in 1 2 3 4 5 6 7; do xdotool key --delay 300 Down; done
 mark="$(heard "2147483646 = 2 × 3 × 3 × 7 × 11 × 31 × 151 × 331" "$mark")"
 check "Down reads the formula whole, as one line"
+# The next Down leaves the formula, however the list wraps it: it is read
+# once, not again for its second row on the screen.
+xdotool key Down
+after="$(heard "" "$mark")"
+! spoken | tail -n +"$((mark + 1))" | grep -F "2147483646 = 2" >/dev/null
+check "the next Down leaves the formula: it is heard once"
+mark="$after"
 
 # A paste past the field's limit is refused, and the refusal is spoken.
 xdotool key Tab

@@ -20,6 +20,8 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QStyleOptionSlider>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QToolTip>
 #include <QStyle>
 #include <QStyleFactory>
@@ -196,6 +198,8 @@ private slots:
     void resultListKeepsItsViewWhenTheFocusComesBack();
     void resultListReadsReportLines_data();
     void resultListReadsReportLines();
+    void resultListMovesByReportLine_data();
+    void resultListMovesByReportLine();
     void refusalIsTold_data();
     void refusalIsTold();
     void menuKeyOpensTheMenu_data();
@@ -1025,6 +1029,46 @@ void TestWindow::resultListReadsReportLines()
     QCOMPARE(text->textAfterOffset(at - 1, type, &from, &to), formula);
     QCOMPARE(text->textAtOffset(0, type, &from, &to), QStringLiteral("2 ) 2147483646\n"));
     QCOMPARE(text->textBeforeOffset(0, type, &from, &to), QString());
+}
+
+// Up and Down move the caret a line of the report at a time, the formula
+// wrapped on screen included: a screen reader reads each line once (the
+// formula's second row is no line of its own to hear again), and the caret
+// stays in view on the line read. Shift takes the selection along.
+void TestWindow::resultListMovesByReportLine_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Down") << int(Qt::Key_Down) << int(Qt::NoModifier);
+    QTest::newRow("Up") << int(Qt::Key_Up) << int(Qt::NoModifier);
+    QTest::newRow("Shift+Down") << int(Qt::Key_Down) << int(Qt::ShiftModifier);
+    QTest::newRow("keypad Down") << int(Qt::Key_Down) << int(Qt::KeypadModifier);
+}
+
+void TestWindow::resultListMovesByReportLine()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    FormFixture f;
+    f.press(QStringLiteral("2147483646"));
+    TMemo* list = f.form.Memo2;
+    const int lines = list->document()->blockCount(); // the report's 9, and the empty one after
+    QCOMPARE(lines, 10);
+    list->setFocus(Qt::TabFocusReason);
+    const bool down = key == Qt::Key_Down;
+    if (!down)
+        list->moveCursor(QTextCursor::End);
+    // The formula, the line before the last, wraps: that is why.
+    const QTextBlock formula = list->document()->findBlockByNumber(lines - 2);
+    QVERIFY(formula.layout()->lineCount() > 1);
+    for (int step = 1; step < lines; ++step) {
+        QTest::keyClick(list, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        const QTextCursor caret = list->textCursor();
+        QCOMPARE(caret.blockNumber(), down ? step : lines - 1 - step);
+        QVERIFY(list->viewport()->rect().contains(list->cursorRect()));
+        if (modifiers == Qt::ShiftModifier)
+            QCOMPARE(caret.anchor(), 0);
+    }
 }
 
 // A refusal is told to the eye (a tip at the caret) and to the ear (the
