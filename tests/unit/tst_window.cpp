@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "FieldStyle.h"
 #include "FormFixture.h"
+#include "Refusal.h"
 #include "WindowPlacement.h"
 
 #include <QAbstractScrollArea>
@@ -22,6 +23,7 @@
 #include <QStyleOptionSlider>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QLabel>
 #include <QToolTip>
 #include <QStyle>
 #include <QStyleFactory>
@@ -202,6 +204,8 @@ private slots:
     void resultListMovesByReportLine();
     void refusalIsTold_data();
     void refusalIsTold();
+    void refusalTipGoesWhenAsked_data();
+    void refusalTipGoesWhenAsked();
     void menuKeyOpensTheMenu_data();
     void menuKeyOpensTheMenu();
     void everyWayInKeepsTheRule_data();
@@ -1134,8 +1138,60 @@ void TestWindow::refusalIsTold()
     QVERIFY(refusing->hasFocus());
     QTRY_VERIFY(!notice->state().invisible);
     QCOMPARE(notice->text(QAccessible::Name), told);
-    QCOMPARE(QToolTip::text(), told);
-    QToolTip::hideText();
+    QVERIFY(ShownRefusalTip());
+    QCOMPARE(ShownRefusalTip()->text(), told);
+}
+
+// A refusal's tip covers neither the focused control's ring nor a button,
+// and goes when asked: Escape (which does nothing else), the next key, or a
+// click; the focus and the text stay.
+void TestWindow::refusalTipGoesWhenAsked_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("asked"); // Escape, a key, a click
+    for (const QString asked : {"Escape", "a key", "a click"}) {
+        QTest::newRow(qPrintable("number field, " + asked)) << "Edit1" << asked;
+        QTest::newRow(qPrintable("result list, " + asked)) << "Memo2" << asked;
+    }
+}
+
+void TestWindow::refusalTipGoesWhenAsked()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, asked);
+    FormFixture f;
+    const bool isField = name == "Edit1";
+    QWidget* refusing = control(f.form, name);
+    const QString full(isField ? TEdit::LongestText : TMemo::LongestUserText, u'1');
+    if (isField) {
+        f.form.Edit1->setText(full);
+        f.form.Edit1->end(false);
+    } else {
+        f.form.Memo2->setPlainText(full);
+        f.form.Memo2->moveCursor(QTextCursor::End);
+    }
+    refusing->setFocus();
+    QTest::keyClick(refusing, Qt::Key_2);
+    const QLabel* tip = ShownRefusalTip();
+    QVERIFY(tip);
+    const QRect shown(tip->mapToGlobal(QPoint(0, 0)), tip->size());
+    const auto onScreen = [](const QWidget* w, int reach) {
+        return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).adjusted(-reach, -reach, reach, reach);
+    };
+    QVERIFY(!shown.intersects(onScreen(refusing, 3)));
+    for (const QWidget* button : {static_cast<QWidget*>(f.form.Button4), static_cast<QWidget*>(f.form.Button2)})
+        QVERIFY(!shown.intersects(onScreen(button, 3)));
+    QVERIFY(f.form.screen()->availableGeometry().contains(shown));
+
+    if (asked == "Escape")
+        QTest::keyClick(refusing, Qt::Key_Escape);
+    else if (asked == "a key")
+        QTest::keyClick(refusing, Qt::Key_Left);
+    else
+        QTest::mouseClick(f.form.Label1, Qt::LeftButton);
+    QVERIFY(!ShownRefusalTip());
+    QVERIFY(refusing->hasFocus());
+    QCOMPARE(isField ? f.form.Edit1->text() : f.form.Memo2->toPlainText(), full);
 }
 
 // Shift+F10 opens a control's context menu, as the Menu key does.
@@ -1276,7 +1332,6 @@ void TestWindow::everyWayInKeepsTheRule()
     QApplication::processEvents();
 
     QVERIFY2(putIn(target, way, added), "no such way in");
-    QToolTip::hideText();
     QCOMPARE(shown(), after.isEmpty() ? before : after);
     // The menu takes the keyboard while it is open; offscreen, no window
     // manager gives it back when it closes.
@@ -1444,7 +1499,6 @@ void TestWindow::resultListBoundHoldsForEveryKey()
         f.form.Memo2->setPlainText(QString(held, u'x'));
         f.form.Memo2->moveCursor(QTextCursor::End);
         f.form.Memo2->setFocus();
-        QToolTip::hideText();
         QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), typed);
         QApplication::sendEvent(f.form.Memo2, &press);
         const qsizetype shown = f.form.Memo2->toPlainText().size();
@@ -1452,9 +1506,8 @@ void TestWindow::resultListBoundHoldsForEveryKey()
             QCOMPARE(shown, goesIn ? bound : held);
         } else {
             QCOMPARE(shown, bound);
-            QCOMPARE(QToolTip::text().isEmpty(), !goesIn);
+            QCOMPARE(ShownRefusalTip() != nullptr, goesIn);
         }
-        QToolTip::hideText();
     }
 }
 
@@ -1547,7 +1600,6 @@ void TestWindow::extremeOffsetsFromTheBus()
         editable->replaceText(from, to, QStringLiteral("7"));
         after.replace(start, end - start, QStringLiteral("7"));
     }
-    QToolTip::hideText();
     QCOMPARE(shown(), after);
 }
 
