@@ -82,7 +82,7 @@ TForm1::TForm1(QWidget* parent)
     // either, whatever the press showed, the next number is simply typed:
     // the field has the focus, its text selected.
     connect(Edit1, &QLineEdit::returnPressed, Button4, &QPushButton::click);
-    connect(Button4, &QPushButton::clicked, this, [this] {
+    connect(Button4, &TButton::Pressed, this, [this] {
         Edit1->setFocus(Qt::OtherFocusReason);
         Edit1->selectAll();
     });

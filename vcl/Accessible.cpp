@@ -1,7 +1,6 @@
 #include "Accessible.h"
 
-#include "Edit.h"
-#include "Memo.h"
+#include "StdCtrls.h"
 
 #include <QAccessibleWidget>
 #include <QFontMetrics>
@@ -265,10 +264,51 @@ private:
     TEdit* field() const { return static_cast<TEdit*>(widget()); }
 };
 
+// A push button as Qt tells it, but pressed for an assistive tool at once
+// (TButton::PressForAssistiveTool), not with the click Qt shows 0.1 s
+// later. Qt 6.4's own interface for a button is private, hence this one.
+class ButtonAccessible : public QAccessibleWidget {
+public:
+    explicit ButtonAccessible(TButton* button)
+        : QAccessibleWidget(button, QAccessible::Button)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        const QString told = QAccessibleWidget::text(t);
+        return t == QAccessible::Name && told.isEmpty() ? button()->text() : told;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.pressed = button()->isDown();
+        state.defaultButton = button()->isDefault();
+        return state;
+    }
+
+    // QAccessibleActionInterface
+    QStringList actionNames() const override
+    {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& actionName) override
+    {
+        if (actionName == pressAction())
+            button()->PressForAssistiveTool();
+        else
+            QAccessibleWidget::doAction(actionName);
+    }
+
+private:
+    TButton* button() const { return static_cast<TButton*>(widget()); }
+};
+
 } // namespace
 
 void UseControlsAccessibleInterfaces()
 {
     UseAccessibleInterface<TMemo, MemoAccessible>();
     UseAccessibleInterface<TEdit, FieldAccessible>();
+    UseAccessibleInterface<TButton, ButtonAccessible>();
 }

@@ -20,6 +20,7 @@ void UseAccessibleInterface()
     Q_UNUSED(installed);
 }
 
-// The interfaces of the result list (TMemo) and the number field (TEdit),
-// for every such control from now on. The window calls it as it is made.
+// The interfaces of the result list (TMemo), the number field (TEdit) and
+// the buttons (TButton), for every such control from now on. The window
+// calls it as it is made.
 void UseControlsAccessibleInterfaces();

@@ -118,13 +118,24 @@ void TApplication::Dispatch(const std::function<void()>& work)
     }
 }
 
-bool TApplication::RunCommand(const std::function<void()>& command)
+QEvent::Type CommandStarts()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+bool TApplication::RunCommand(QWidget& window, const std::function<void()>& command)
 {
     if (commandRunning_)
         return false;
     commandRunning_ = true;
     const auto done = qScopeGuard([this] { commandRunning_ = false; });
-    Dispatch(command);
+    Dispatch([&window, &command] {
+        QEvent starts(CommandStarts());
+        for (QWidget* control : window.findChildren<QWidget*>())
+            QCoreApplication::sendEvent(control, &starts);
+        command();
+    });
     return true;
 }
 

@@ -14,6 +14,9 @@ using TObject = QObject;
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
+// The event sent to each control of a window as one of its commands starts.
+QEvent::Type CommandStarts();
+
 class TNotice;
 
 class TForm : public QWidget {
@@ -78,11 +81,16 @@ public:
     // Runs work (a command, or what a control does later in the event loop);
     // an error that escapes it is shown in the application error box.
     void Dispatch(const std::function<void()>& work);
-    // Dispatches a command, unless one is running: a box a command opens
-    // blocks the mouse and the keyboard, but an assistive tool can still
-    // press a button, and a press must never run inside another. False when
-    // it was refused: the caller tells the user.
-    bool RunCommand(const std::function<void()>& command);
+    // Dispatches a command of the window, unless one is running: a box a
+    // command opens blocks the mouse and the keyboard, but an assistive tool
+    // can still press a button, and a press must never run inside another.
+    // First every control of the window takes in what the user typed there
+    // (it is sent CommandStarts), so that the lines are the truth whenever
+    // the command reads them. False when it was refused: the caller tells
+    // the user.
+    bool RunCommand(QWidget& window, const std::function<void()>& command);
+    // Whether a command is running (its box is open, if any).
+    bool CommandRunning() const { return commandRunning_; }
     // The application error box for an error that escaped.
     void ShowException(const Exception& e);
 

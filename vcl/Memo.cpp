@@ -38,10 +38,12 @@ TMemo::TMemo(QWidget* parent)
     lines_.OnChange = [this] { linesChanged(); };
 }
 
-void TMemo::TakeUserEditsIn(const QWidget& window)
+bool TMemo::event(QEvent* event)
 {
-    for (TMemo* memo : window.findChildren<TMemo*>())
-        memo->TakeUserEdits();
+    if (event->type() != CommandStarts())
+        return QTextEdit::event(event);
+    TakeUserEdits();
+    return true;
 }
 
 void TMemo::replaceShownText(const QString& text)

@@ -20,12 +20,9 @@ public:
     explicit TMemo(QWidget* parent);
     void SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
 
-    // What the user typed into the view, taken into the lines.
+    // What the user typed into the view, taken into the lines: done as
+    // each command of the window starts (CommandStarts).
     void TakeUserEdits();
-    // The same for every memo of the window: done as each of its commands
-    // starts, before it reads anything, so the lines are the truth whenever
-    // a command reads them.
-    static void TakeUserEditsIn(const QWidget& window);
 
     // The most characters the user may make the view hold, by typing,
     // pasting or dropping: a paste past it is refused whole, never cut. Far
@@ -40,6 +37,7 @@ public:
     bool ReplaceBounded(int from, int to, const QString& text);
 
 protected:
+    bool event(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;
     // Tab or Shift+Tab into the list brings the line the caret is on into

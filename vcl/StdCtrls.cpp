@@ -14,17 +14,28 @@ TButton::TButton(QWidget* parent)
 {
     // A focused button answers Enter as well as Space; none is the default.
     setAutoDefault(true);
+    connect(this, &QPushButton::clicked, this, &TButton::press);
+}
+
+void TButton::press()
+{
+    if (!OnClick || !Application)
+        return;
     // A press while a command's box is open (only an assistive tool can
     // make one) is refused and told, never run later unasked: the user may
     // have moved on by the time the box is closed.
-    connect(this, &QPushButton::clicked, this, [this] {
-        const auto command = [this] {
-            TMemo::TakeUserEditsIn(*window());
-            OnClick(this);
-        };
-        if (OnClick && Application && !Application->RunCommand(command))
-            TellRefusal(this, rect(), Format(kPressRefused, text()));
-    });
+    if (Application->RunCommand(*window(), [this] { OnClick(this); }))
+        emit Pressed();
+    else
+        TellRefusal(this, rect(), Format(kPressRefused, text()));
+}
+
+void TButton::PressForAssistiveTool()
+{
+    if (Application && Application->CommandRunning())
+        TellRefusal(this, rect(), Format(kPressRefused, text()));
+    else
+        QMetaObject::invokeMethod(this, &QAbstractButton::click, Qt::QueuedConnection);
 }
 
 TLabel::TLabel(QWidget* parent)

@@ -20,6 +20,20 @@ public:
     void SetCaption(const AnsiString& caption) { setText(ToUnicode(caption)); }
 
     TNotifyEvent OnClick;
+
+    // A press by an assistive tool over the accessibility bus: done at once
+    // (as soon as the bus's call returns, before any later call of the bus
+    // is taken), on what the window holds then; refused at once while a
+    // command's box is open. Qt presses for a tool with a click it shows,
+    // 0.1 s later: the window may have changed, or a box opened and closed.
+    void PressForAssistiveTool();
+
+signals:
+    // After a press whose command ran (not one refused while a box was open).
+    void Pressed();
+
+private:
+    void press();
 };
 
 // A label that sizes itself to its text, about the vertical middle of the

@@ -81,6 +81,7 @@ private slots:
     void answerIsAnnounced();
     void answerIsAnnouncedOnceTheBoxIsClosed();
     void pressWhileABoxIsOpenIsRefusedAndTold();
+    void assistivePressIsDoneAtOnce();
     void reportIsOverwritten();
     void emptyInput();
     void errors_data();
@@ -385,17 +386,25 @@ void TestFactor::pressWhileABoxIsOpenIsRefusedAndTold()
 {
     FormFixture f;
     QStringList whileOpen;
+    bool fieldAsItWas = false;
     f.form.Edit1->clear();
     const QList<SeenBox> boxes = answerBoxes([&] { QTest::mouseClick(f.form.Button4, Qt::LeftButton); }, [&] {
         QAccessibleInterface* field = QAccessible::queryAccessibleInterface(f.form.Edit1);
         field->setText(QAccessible::Value, QStringLiteral("12"));
+        f.form.Edit1->setCursorPosition(1);
         QAccessibleInterface* button = QAccessible::queryAccessibleInterface(f.form.Button4);
         button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        // Qt presses a button for an assistive tool a moment later, as a
-        // click it shows; the limit only ends a hang.
-        QTRY_VERIFY_WITH_TIMEOUT(!announced(f.form).isEmpty(), 60000);
+        // Refused as it is made: its notification is shown once the event
+        // loop has run. A click that comes while the box is open (a tool's
+        // press queued before it opened) is refused as well.
+        QApplication::processEvents();
+        f.form.Button4->click();
+        QApplication::processEvents();
         whileOpen = announced(f.form);
+        // The refused presses leave the field as it was: no press took it.
+        fieldAsItWas = !f.form.Edit1->hasSelectedText() && f.form.Edit1->cursorPosition() == 1;
     });
+    QVERIFY(fieldAsItWas);
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].text, QStringLiteral("素因数分解する数字を入力して下さい。"));
     QCOMPARE(whileOpen, QStringList{"メッセージが開いているため、「因数分解」は実行されませんでした。"
@@ -405,6 +414,27 @@ void TestFactor::pressWhileABoxIsOpenIsRefusedAndTold()
     QVERIFY(!QFile::exists("12.txt"));
     QCOMPARE(f.form.Memo2->toPlainText(), QString());
     QCOMPARE(f.form.Edit1->text(), QStringLiteral("12"));
+}
+
+// An assistive tool's press is a press: done at once, on what the field
+// holds as it is pressed (Qt pressed 0.1 s later, with a click it shows: a
+// second press within that time was lost, and the field read as it was
+// then). Only the events already posted run between the press and the check.
+void TestFactor::assistivePressIsDoneAtOnce()
+{
+    FormFixture f;
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(f.form.Edit1);
+    QAccessibleActionInterface* button = QAccessible::queryAccessibleInterface(f.form.Button4)->actionInterface();
+    QVERIFY(button && button->actionNames().value(0) == QAccessibleActionInterface::pressAction());
+    for (const QString number : {"12", "13"}) {
+        field->setText(QAccessible::Value, number);
+        button->doAction(QAccessibleActionInterface::pressAction());
+        QCoreApplication::sendPostedEvents();
+        QVERIFY2(QFile::exists(number + ".txt"), qPrintable(number));
+    }
+    QApplication::processEvents();
+    QCOMPARE(announced(f.form), QStringList{"13 = 素数"});
+    QCOMPARE(f.form.Edit1->selectedText(), QStringLiteral("13"));
 }
 
 void TestFactor::reportIsOverwritten()
