@@ -1,10 +1,32 @@
 #include "Menus.h"
 
+#include "Forms.h"
+
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QWidget>
+
+namespace {
+
+// What is said of a menu as it opens and closes. Qt 6.4 tells a screen
+// reader of the item the highlight moves to (Orca reads it, shortcut and
+// all), but not that a menu opened from the keyboard, nor that it closed:
+// the window's notification says those.
+const QString kOpened = QStringLiteral("メニューを開きました。上下キーで項目を選び、Enter で実行します");
+const QString kClosed = QStringLiteral("メニューを閉じました");
+
+void tellOf(QMenu* menu, const QWidget* control)
+{
+    auto* form = qobject_cast<TForm*>(control->window());
+    if (!form)
+        return;
+    QObject::connect(menu, &QMenu::aboutToHide, form, [form] { form->Alert(kClosed); });
+    form->Alert(kOpened);
+}
+
+} // namespace
 
 bool OpenedMenuByKey(QKeyEvent* event, QWidget* area, const QRect& caret)
 {
@@ -20,5 +42,6 @@ void PopUp(QMenu* menu, const QWidget* control, const QPoint& at)
 {
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setFont(control->window()->font());
+    tellOf(menu, control);
     menu->popup(at);
 }

@@ -1,5 +1,6 @@
 // The context menus of the field and the list: opened by Shift+F10 as by
-// the Menu key, and shown in the window's font.
+// the Menu key, shown in the window's font, and told to a screen reader as
+// they open and close.
 #pragma once
 
 class QKeyEvent;
@@ -15,5 +16,7 @@ bool OpenedMenuByKey(QKeyEvent* event, QWidget* area, const QRect& caret);
 
 // Shows a control's own right-click menu at a point of the screen, in the
 // control's window's font, which a platform theme's font cannot override;
-// the menu is deleted once closed.
+// the menu is deleted once closed. A screen reader hears the item the
+// highlight moves to from Qt; the window's notification (TForm::Alert)
+// says that the menu opened, and that it closed, which Qt 6.4 does not.
 void PopUp(QMenu* menu, const QWidget* control, const QPoint& at);

@@ -95,9 +95,27 @@ mark="$after"
 # A paste past the field's limit is refused, and the refusal is spoken.
 xdotool key Tab
 head -c 2000 /dev/zero | tr '\0' 1 | xclip -selection clipboard
+pasted="$mark"
 xdotool key ctrl+v
 mark="$(heard "数字の欄に入るのは 1,024 文字までです" "$mark")"
 check "a refused paste is spoken, with the limit"
+! spoken | tail -n +"$((pasted + 1))" | grep -i "deleted" >/dev/null
+check "a refused paste is not heard as a deletion"
+
+# A menu opened from the keyboard: its opening, the item the highlight
+# moves to (once), and its closing are spoken.
+xdotool key shift+F10
+mark="$(heard "メニューを開きました" "$mark")"
+check "Shift+F10: the menu's opening is spoken"
+menu="$mark"
+xdotool key Down
+mark="$(heard "元に戻す" "$mark")"
+check "Down: the menu's highlighted item is spoken"
+xdotool key Escape
+mark="$(heard "メニューを閉じました" "$mark")"
+check "Escape: the menu's closing is spoken"
+[ "$(spoken | tail -n +"$((menu + 1))" | grep -c "元に戻す")" -eq 1 ]
+check "the highlighted item is spoken once"
 
 # In the field, a text that is not a number: the box is read, and nothing
 # else says it (no notification after the box, or instead of it). Whatever

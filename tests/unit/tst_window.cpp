@@ -206,6 +206,8 @@ private slots:
     void refusalIsTold();
     void refusalTipGoesWhenAsked_data();
     void refusalTipGoesWhenAsked();
+    void menusAreHeard_data();
+    void menusAreHeard();
     void menuKeyOpensTheMenu_data();
     void menuKeyOpensTheMenu();
     void everyWayInKeepsTheRule_data();
@@ -1192,6 +1194,46 @@ void TestWindow::refusalTipGoesWhenAsked()
     QVERIFY(!ShownRefusalTip());
     QVERIFY(refusing->hasFocus());
     QCOMPARE(isField ? f.form.Edit1->text() : f.form.Memo2->toPlainText(), full);
+}
+
+// A screen reader hears from the window's notification that a context
+// menu opened and that it closed (Qt 6.4 tells neither); the item the
+// highlight moves to it hears from Qt itself, and not a second time here.
+void TestWindow::menusAreHeard_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("number field") << "Edit1";
+    QTest::newRow("result list") << "Memo2";
+}
+
+void TestWindow::menusAreHeard()
+{
+    QFETCH(QString, name);
+    FormFixture f;
+    f.form.Edit1->setText(QStringLiteral("12"));
+    f.form.Memo2->setPlainText(QStringLiteral("12"));
+    QWidget* keyed = control(f.form, name);
+    keyed->setFocus();
+    QAccessibleInterface* notice = nullptr;
+    for (QObject* child : f.form.children()) {
+        QAccessibleInterface* object = QAccessible::queryAccessibleInterface(child);
+        if (object && object->role() == QAccessible::Notification)
+            notice = object;
+    }
+    const auto heard = [&notice] {
+        QApplication::processEvents();
+        return notice->state().invisible ? QString() : notice->text(QAccessible::Name);
+    };
+    const QString opened = QStringLiteral("メニューを開きました。上下キーで項目を選び、Enter で実行します");
+    QTest::keyClick(keyed, Qt::Key_F10, Qt::ShiftModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QCOMPARE(heard(), opened);
+    QTest::keyClick(menu, Qt::Key_Down);
+    QVERIFY(menu->activeAction());
+    QCOMPARE(heard(), opened);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QCOMPARE(heard(), QStringLiteral("メニューを閉じました"));
 }
 
 // Shift+F10 opens a control's context menu, as the Menu key does.
