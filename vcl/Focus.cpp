@@ -3,7 +3,10 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QLineEdit>
+#include <QHash>
 #include <QPainter>
+#include <QStyleOptionFrame>
+#include <QStyleOptionSlider>
 #include <QWidget>
 
 #include <algorithm>
@@ -22,13 +25,15 @@ double luminance(const QColor& colour)
 constexpr double kLeastContrast = 3.0;
 
 // The colour made lighter on a dark window, darker on a light one, until it
-// stands 3:1 apart from both the window and the base; else the window's text.
-QColor standingOut(QColor colour, const QPalette& palette)
+// stands 3:1 apart from the window, the base and any other colour given;
+// else the window's text.
+QColor standingOut(QColor colour, const QPalette& palette, const QColor& also = {})
 {
     const QColor window = palette.color(QPalette::Window);
     const QColor base = palette.color(QPalette::Base);
     const auto enough = [&](const QColor& c) {
-        return ContrastRatio(c, window) >= kLeastContrast && ContrastRatio(c, base) >= kLeastContrast;
+        return ContrastRatio(c, window) >= kLeastContrast && ContrastRatio(c, base) >= kLeastContrast
+               && (!also.isValid() || ContrastRatio(c, also) >= kLeastContrast);
     };
     const bool dark = IsDarkPalette(palette);
     for (int step = 0; step < 16 && !enough(colour); ++step)
@@ -49,6 +54,109 @@ QRect inWindow(const QWidget* control)
 }
 QRegion ringRegion(const QWidget* control) { return around(inWindow(control), 1, 3); }
 QRegion boundaryRegion(const QWidget* control) { return around(inWindow(control), 0, 1); }
+
+// Whether the style's own boundary of a field or a list stands 3:1 from the
+// window, as the style draws it in the control's palette, unfocused: drawn
+// once for each palette and kind of control, and the pixels of its edges
+// measured.
+bool styleBoundaryStandsOut(const QWidget& control)
+{
+    const QPalette& palette = control.palette();
+    const auto* field = qobject_cast<const QLineEdit*>(&control);
+    const QString key = QStringLiteral("%1-%2-%3")
+                            .arg(palette.cacheKey())
+                            .arg(quintptr(control.style()))
+                            .arg(field ? 1 : 2);
+    static QHash<QString, bool> measured;
+    if (const auto known = measured.constFind(key); known != measured.constEnd())
+        return *known;
+    const QColor window = palette.color(QPalette::Window);
+    QImage drawn(QSize(48, 48), QImage::Format_ARGB32);
+    drawn.fill(window);
+    QPainter painter(&drawn);
+    QStyleOptionFrame option;
+    option.initFrom(&control);
+    option.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
+    option.rect = drawn.rect();
+    if (field) {
+        option.lineWidth = control.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &control);
+        control.style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, &control);
+    } else if (const auto* frame = qobject_cast<const QFrame*>(&control)) {
+        option.frameShape = frame->frameShape();
+        option.state |= QStyle::State_Sunken;
+        option.lineWidth = frame->lineWidth();
+        option.midLineWidth = frame->midLineWidth();
+        control.style()->drawControl(QStyle::CE_ShapedFrame, &option, &painter, &control);
+    }
+    painter.end();
+    // Each side at its middle, its two outer pixels: the weakest side counts.
+    const int middle = drawn.width() / 2;
+    const int last = drawn.width() - 1;
+    const QPoint sides[][2] = {{{middle, 0}, {middle, 1}}, {{middle, last}, {middle, last - 1}},
+                               {{0, middle}, {1, middle}}, {{last, middle}, {last - 1, middle}}};
+    double weakest = 21;
+    for (const auto& side : sides) {
+        double strongest = 1;
+        for (const QPoint& at : side)
+            strongest = std::max(strongest, ContrastRatio(drawn.pixelColor(at), window));
+        weakest = std::min(weakest, strongest);
+    }
+    return *measured.insert(key, weakest >= kLeastContrast);
+}
+
+} // namespace
+
+QColor ScrollHandleOutline(const QWidget& bar, const QPalette& palette)
+{
+    const QString key = QStringLiteral("%1-%2").arg(palette.cacheKey()).arg(quintptr(bar.style()));
+    static QHash<QString, QColor> measured;
+    if (const auto known = measured.constFind(key); known != measured.constEnd())
+        return *known;
+    // A bar with its handle at the top, as the style draws it.
+    QStyleOptionSlider option;
+    option.initFrom(&bar);
+    option.palette = palette;
+    option.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
+    option.orientation = Qt::Vertical;
+    option.minimum = 0;
+    option.maximum = 100;
+    option.pageStep = 20;
+    option.sliderPosition = option.sliderValue = 0;
+    option.subControls = QStyle::SC_All;
+    option.rect = QRect(0, 0, bar.style()->pixelMetric(QStyle::PM_ScrollBarExtent, &option, &bar), 160);
+    QImage drawn(option.rect.size(), QImage::Format_ARGB32);
+    drawn.fill(palette.color(QPalette::Window));
+    QPainter painter(&drawn);
+    bar.style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, &bar);
+    painter.end();
+    const QRect handle = bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, &bar);
+    const QRect groove = bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, &bar);
+    // From the groove below the handle up into it: its edge stands out.
+    const QPoint inGroove(handle.center().x(), groove.bottom() - 2);
+    double strongest = 1;
+    for (int y = inGroove.y(); y >= handle.center().y(); --y)
+        strongest = std::max(strongest, ContrastRatio(drawn.pixelColor(inGroove.x(), y), drawn.pixelColor(inGroove)));
+    const QColor outline = strongest >= kLeastContrast
+                               ? QColor()
+                               : standingOut(BoundaryColour(palette), palette, drawn.pixelColor(inGroove));
+    return *measured.insert(key, outline);
+}
+
+void OutlinedScrollBar::paintEvent(QPaintEvent* event)
+{
+    QScrollBar::paintEvent(event);
+    const QColor outline = ScrollHandleOutline(*this, palette());
+    if (!outline.isValid())
+        return;
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    const QRect handle = style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+    QPainter painter(this);
+    painter.setPen(QPen(outline, 2));
+    painter.drawRect(handle.adjusted(1, 1, -1, -1));
+}
+
+namespace {
 
 // Whether the control has a ring drawn round it when it has the focus: the
 // result list always, every control on a dark window.
@@ -100,20 +208,16 @@ void FollowFocus(QWidget& window)
 void DrawFocusAndBoundaries(QWidget& window)
 {
     const QPalette& palette = window.palette();
-    const bool dark = IsDarkPalette(palette);
     QWidget* focused = QApplication::focusWidget();
     const bool ring = focused && focused->window() == &window && ringed(focused);
-    if (!dark && !ring)
-        return;
     QPainter painter(&window);
-    if (dark) {
-        const QColor boundary = BoundaryColour(palette);
-        for (const QWidget* control : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (control->isVisible()
-                && (qobject_cast<const QLineEdit*>(control) || qobject_cast<const QAbstractScrollArea*>(control))) {
-                painter.setClipRegion(boundaryRegion(control));
-                painter.fillRect(window.rect(), boundary);
-            }
+    // A boundary round each field and list whose own the style lets fade.
+    for (const QWidget* control : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control->isVisible()
+            && (qobject_cast<const QLineEdit*>(control) || qobject_cast<const QAbstractScrollArea*>(control))
+            && !styleBoundaryStandsOut(*control)) {
+            painter.setClipRegion(boundaryRegion(control));
+            painter.fillRect(window.rect(), BoundaryColour(palette));
         }
     }
     if (ring) {

@@ -1,11 +1,13 @@
 // Seeing where the keys go and where each control ends, in any palette:
 // WCAG's 3:1 for a focus indicator and for a control's boundary. The style
 // (Fusion) draws frames and focus from the window's colour, darkened, which
-// fades on a dark window: the window draws its own there.
+// fades (2:1 in its own light palette, less on a dark window): the window
+// draws its own wherever what the style draws stands less than 3:1.
 #pragma once
 
 #include <QColor>
 #include <QPalette>
+#include <QScrollBar>
 
 class QWidget;
 
@@ -16,12 +18,31 @@ bool IsDarkPalette(const QPalette& palette);
 // Colours 3:1 or more apart from the palette's window and base colours. The
 // focus ring's: the highlight, lightened or darkened as far as needed.
 QColor FocusColour(const QPalette& palette);
-// A field's or the list's boundary on a dark window: between window and text.
+// A field's or the list's boundary, where the style's fades: between the
+// window's colour and its text's.
 QColor BoundaryColour(const QPalette& palette);
+// What a scroll bar's handle needs round it to stand 3:1 from the groove
+// it moves in, as its style draws both in the palette: nothing (an invalid
+// colour) where it stands out already, else an outline of this colour.
+QColor ScrollHandleOutline(const QWidget& bar, const QPalette& palette);
+
+// A scroll bar whose handle keeps a boundary 3:1 from its groove: where the
+// style's handle fades (Fusion draws handle and groove alike from the
+// button's colour), it is outlined in the boundary's colour.
+class OutlinedScrollBar : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 // Draws on a window (a form or a box), beside its controls, what the style
 // leaves unseen: a focus ring round the result list, for which the style
-// draws none, and on a dark window round any control with the focus; there
-// also a boundary round each field and list. Called from its paintEvent.
+// draws none, and on a dark window round any control with the focus; and a
+// boundary round each field and list whose own, as the style draws it in
+// the window's palette, stands less than 3:1 from the window. Called from
+// its paintEvent.
 void DrawFocusAndBoundaries(QWidget& window);
 // Has the window draw those rings again as the focus moves.
 void FollowFocus(QWidget& window);

@@ -33,7 +33,8 @@ TMemo::TMemo(QWidget* parent)
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setTabChangesFocus(true);
     setCursorWidth(FieldStyle::CaretWidth);
-    followPalette();
+    // Its handle seen in any palette.
+    setVerticalScrollBar(new OutlinedScrollBar(Qt::Vertical, this));
     replaceShownText(QString());
     lines_.OnChange = [this] { linesChanged(); };
 }
@@ -238,26 +239,6 @@ void TMemo::inputMethodEvent(QInputMethodEvent* event)
         return;
     }
     QTextEdit::inputMethodEvent(event);
-}
-
-void TMemo::followPalette()
-{
-    // On a dark window the style draws the scroll bar's handle from the
-    // window's colours, and it fades into the groove: it takes the colour
-    // the window gives its boundaries instead.
-    QPalette bar;
-    if (IsDarkPalette(palette())) {
-        bar = palette();
-        bar.setColor(QPalette::Button, BoundaryColour(palette()));
-    }
-    verticalScrollBar()->setPalette(bar);
-}
-
-void TMemo::changeEvent(QEvent* event)
-{
-    QTextEdit::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        followPalette();
 }
 
 void TMemo::focusInEvent(QFocusEvent* event)

@@ -43,7 +43,6 @@ protected:
     // Tab or Shift+Tab into the list brings the line the caret is on into
     // view: that is the line a screen reader reads, and where the user is.
     void focusInEvent(QFocusEvent* event) override;
-    void changeEvent(QEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -52,7 +51,6 @@ protected:
     virtual void refreshView();
 
 private:
-    void followPalette();
     // Whether replacing the characters from..to by added ones keeps the
     // view within LongestUserText (from..to: the selection when not given).
     bool roomFor(qsizetype added, int from = -1, int to = -1) const;

@@ -32,6 +32,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -191,6 +192,8 @@ private slots:
     void fieldReadsAsOneRunOfText();
     void focusIsSeen_data();
     void focusIsSeen();
+    void focusRingIsTheHighlight_data();
+    void focusRingIsTheHighlight();
     void boxButtonFocusIsSeen_data();
     void boxButtonFocusIsSeen();
     void boundariesAreSeen_data();
@@ -831,7 +834,7 @@ void TestWindow::focusIsSeen_data()
 {
     QTest::addColumn<QString>("scheme");
     QTest::addColumn<QString>("name");
-    for (const QString scheme : {"", "dark", "high-contrast"}) {
+    for (const QString scheme : {"", "light-high-contrast", "dark", "high-contrast"}) {
         for (const QString name : {"Edit1", "Memo2", "Button4", "Button2"}) {
             const QString row = (scheme.isEmpty() ? QStringLiteral("default") : scheme) + ", " + name;
             QTest::newRow(qPrintable(row)) << scheme << name;
@@ -861,6 +864,37 @@ void TestWindow::focusIsSeen()
     for (const double contrast : sides)
         QVERIFY2(contrast >= 3.0, qPrintable(QStringLiteral("top, bottom, left, right: %1, %2, %3, %4")
                                                  .arg(sides[0]).arg(sides[1]).arg(sides[2]).arg(sides[3])));
+}
+
+// The ring the window draws round the focused result list is in the
+// palette's highlight colour, as the README says, lightened or darkened
+// only as far as 3:1 needs: the same hue, never the text's grey.
+void TestWindow::focusRingIsTheHighlight_data()
+{
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<bool>("asItIs"); // the highlight stands 3:1 from the window and the base already
+    QTest::newRow("default") << QString() << true;
+    QTest::newRow("light high contrast") << QStringLiteral("light-high-contrast") << true;
+    QTest::newRow("dark") << QStringLiteral("dark") << false;
+    QTest::newRow("high contrast") << QStringLiteral("high-contrast") << true;
+}
+
+void TestWindow::focusRingIsTheHighlight()
+{
+    QFETCH(QString, scheme);
+    QFETCH(bool, asItIs);
+    const InScheme palette(scheme);
+    FormFixture f;
+    f.form.Memo2->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    const QImage shown = f.form.grab().toImage();
+    const QRect list = f.form.Memo2->geometry();
+    const QColor ring = shown.pixelColor(list.left() - 2, list.center().y());
+    const QColor highlight = f.form.palette().color(QPalette::Highlight);
+    if (asItIs)
+        QCOMPARE(ring, highlight);
+    QVERIFY2(ring.hsvHue() >= 0 && std::abs(ring.hsvHue() - highlight.hsvHue()) <= 2,
+             qPrintable(ring.name() + " is not " + highlight.name() + " made lighter or darker"));
 }
 
 // A box's OK button has the focus from the start, and shows it: the style
@@ -905,9 +939,14 @@ void TestWindow::boundariesAreSeen_data()
 {
     QTest::addColumn<QString>("scheme");
     QTest::addColumn<QString>("name");
-    for (const QString scheme : {"dark", "high-contrast"}) {
-        for (const QString name : {"Edit1", "Memo2"})
-            QTest::newRow(qPrintable(scheme + ", " + name)) << scheme << name;
+    QTest::addColumn<bool>("whileShown"); // the palette changed on the shown window
+    for (const QString scheme : {"", "light-high-contrast", "dark", "high-contrast"}) {
+        for (const QString name : {"Edit1", "Memo2"}) {
+            const QString row = (scheme.isEmpty() ? QStringLiteral("default") : scheme) + ", " + name;
+            QTest::newRow(qPrintable(row)) << scheme << name << false;
+            if (!scheme.isEmpty())
+                QTest::newRow(qPrintable(row + ", changed while shown")) << scheme << name << true;
+        }
     }
 }
 
@@ -915,9 +954,14 @@ void TestWindow::boundariesAreSeen()
 {
     QFETCH(QString, scheme);
     QFETCH(QString, name);
-    const InScheme palette(scheme);
+    QFETCH(bool, whileShown);
+    std::optional<InScheme> palette;
+    if (!whileShown)
+        palette.emplace(scheme);
     FormFixture f;
     f.press(QStringLiteral("1073741824"));
+    if (whileShown)
+        palette.emplace(scheme);
     f.form.Button2->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     const QImage shown = f.form.grab().toImage();
