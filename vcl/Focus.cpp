@@ -41,19 +41,23 @@ QColor standingOut(QColor colour, const QPalette& palette, const QColor& also = 
     return enough(colour) ? colour : palette.color(QPalette::WindowText);
 }
 
-// The pixels from+1 to `to` away from a control, in the form's coordinates:
-// its ring is 2 pixels wide, a pixel away from it (the layout leaves at least
-// 4 pixels between controls); its boundary is the pixel next to it.
+// The pixels from+1 to `to` away from a control, in the coordinates of the
+// surface it is drawn on: its ring is 2 pixels wide, a pixel away from it
+// (the layout leaves at least 4 pixels between controls); its boundary is
+// the pixel next to it.
 QRegion around(const QRect& control, int from, int to)
 {
     return QRegion(control.adjusted(-to, -to, to, to)) - QRegion(control.adjusted(-from, -from, from, from));
 }
-QRect inWindow(const QWidget* control)
+QRect on(const QWidget& surface, const QWidget* control)
 {
-    return QRect(control->mapTo(control->window(), QPoint(0, 0)), control->size());
+    return QRect(control->mapTo(&surface, QPoint(0, 0)), control->size());
 }
-QRegion ringRegion(const QWidget* control) { return around(inWindow(control), 1, 3); }
-QRegion boundaryRegion(const QWidget* control) { return around(inWindow(control), 0, 1); }
+QRegion ringRegion(const QWidget& surface, const QWidget* control) { return around(on(surface, control), 1, 3); }
+QRegion boundaryRegion(const QWidget& surface, const QWidget* control)
+{
+    return around(on(surface, control), 0, 1);
+}
 
 // Whether the style's own boundary of a field or a list stands 3:1 from the
 // window, as the style draws it in the control's palette, unfocused: drawn
@@ -194,34 +198,34 @@ QColor BoundaryColour(const QPalette& palette)
     return standingOut(between, palette);
 }
 
-void FollowFocus(QWidget& window)
+void FollowFocus(QWidget& surface)
 {
     // Only the rings of the controls the focus left and reached are drawn again.
-    QObject::connect(qApp, &QApplication::focusChanged, &window, [&window](QWidget* from, QWidget* to) {
+    QObject::connect(qApp, &QApplication::focusChanged, &surface, [&surface](QWidget* from, QWidget* to) {
         for (const QWidget* control : {from, to}) {
-            if (control && control != &window && control->window() == &window)
-                window.update(ringRegion(control));
+            if (control && surface.isAncestorOf(control))
+                surface.update(ringRegion(surface, control));
         }
     });
 }
 
-void DrawFocusAndBoundaries(QWidget& window)
+void DrawFocusAndBoundaries(QWidget& surface)
 {
-    const QPalette& palette = window.palette();
+    const QPalette& palette = surface.palette();
     QWidget* focused = QApplication::focusWidget();
-    const bool ring = focused && focused->window() == &window && ringed(focused);
-    QPainter painter(&window);
+    const bool ring = focused && surface.isAncestorOf(focused) && ringed(focused);
+    QPainter painter(&surface);
     // A boundary round each field and list whose own the style lets fade.
-    for (const QWidget* control : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (const QWidget* control : surface.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (control->isVisible()
             && (qobject_cast<const QLineEdit*>(control) || qobject_cast<const QAbstractScrollArea*>(control))
             && !styleBoundaryStandsOut(*control)) {
-            painter.setClipRegion(boundaryRegion(control));
-            painter.fillRect(window.rect(), BoundaryColour(palette));
+            painter.setClipRegion(boundaryRegion(surface, control));
+            painter.fillRect(surface.rect(), BoundaryColour(palette));
         }
     }
     if (ring) {
-        painter.setClipRegion(ringRegion(focused));
-        painter.fillRect(window.rect(), FocusColour(palette));
+        painter.setClipRegion(ringRegion(surface, focused));
+        painter.fillRect(surface.rect(), FocusColour(palette));
     }
 }

@@ -37,12 +37,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// Draws on a window (a form or a box), beside its controls, what the style
+// Draws on a surface (a form, the content of a form fitted to a small
+// screen, or a box), beside the controls on it, what the style
 // leaves unseen: a focus ring round the result list, for which the style
 // draws none, and on a dark window round any control with the focus; and a
 // boundary round each field and list whose own, as the style draws it in
 // the window's palette, stands less than 3:1 from the window. Called from
 // its paintEvent.
-void DrawFocusAndBoundaries(QWidget& window);
-// Has the window draw those rings again as the focus moves.
-void FollowFocus(QWidget& window);
+void DrawFocusAndBoundaries(QWidget& surface);
+// Has the surface draw those rings again as the focus moves.
+void FollowFocus(QWidget& surface);

@@ -9,10 +9,45 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
 #include <QScopeGuard>
 #include <QTranslator>
 
 TApplication* Application = nullptr;
+
+namespace {
+
+// What the controls of a form fitted to a small screen stand on: the form's
+// client area at its full size, scrolled; it draws what the form would.
+class FormContent : public QWidget {
+public:
+    explicit FormContent(const QSize& size)
+    {
+        setFixedSize(size);
+        FollowFocus(*this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QWidget::paintEvent(event);
+        DrawFocusAndBoundaries(*this);
+    }
+};
+
+// The focus chain of the window's controls, from the first.
+QList<QWidget*> tabOrder(QWidget* window)
+{
+    QList<QWidget*> order;
+    for (QWidget* next = window->nextInFocusChain(); next && next != window; next = next->nextInFocusChain())
+        order << next;
+    return order;
+}
+
+} // namespace
 
 TForm::TForm(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -27,7 +62,8 @@ TForm::TForm(QWidget* parent)
 void TForm::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
-    DrawFocusAndBoundaries(*this);
+    if (!scroller_)
+        DrawFocusAndBoundaries(*this);
 }
 
 void TForm::Announce(const QString& text)
@@ -48,7 +84,60 @@ void TForm::SetCaption(const AnsiString& caption)
 
 void TForm::SetClientSize(int width, int height)
 {
-    setFixedSize(width, height);
+    clientSize_ = QSize(width, height);
+    setFixedSize(clientSize_);
+}
+
+void TForm::fitToScreen()
+{
+    const QSize room = RoomOnScreen(this);
+    if (scroller_ || clientSize_.isEmpty()
+        || (clientSize_.width() <= room.width() && clientSize_.height() <= room.height()))
+        return;
+    // The controls move onto the content, as they were, in the same order
+    // for Tab; the notices stay the form's own.
+    const QList<QWidget*> order = tabOrder(this);
+    QWidget* focused = focusWidget();
+    auto* content = new FormContent(clientSize_);
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control == notice_ || control == alert_)
+            continue;
+        const bool hidden = control->isHidden();
+        const QRect place = control->geometry();
+        control->setParent(content);
+        control->setGeometry(place);
+        control->setVisible(!hidden);
+    }
+    scroller_ = new QScrollArea(this);
+    scroller_->setFrameShape(QFrame::NoFrame);
+    scroller_->setFocusPolicy(Qt::NoFocus);
+    scroller_->setWidget(content);
+    setFixedSize(clientSize_.boundedTo(room));
+    scroller_->setGeometry(rect());
+    content->show();
+    scroller_->show();
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        if (content->isAncestorOf(order[i - 1]) && content->isAncestorOf(order[i]))
+            QWidget::setTabOrder(order[i - 1], order[i]);
+    }
+    if (focused)
+        focused->setFocus();
+    // The control with the focus in view, ring and all, or as much of it as
+    // the view has room for from its top left. (QScrollArea's own way makes
+    // sure of a field's caret alone.)
+    connect(qApp, &QApplication::focusChanged, scroller_, [this, content](QWidget*, QWidget* now) {
+        if (!now || !content->isAncestorOf(now))
+            return;
+        const QRect wanted = QRect(now->mapTo(content, QPoint(0, 0)), now->size()).adjusted(-3, -3, 3, 3);
+        const QSize view = scroller_->viewport()->size();
+        const auto shown = [](QScrollBar* bar, int from, int to, int room) {
+            bar->setValue(std::clamp(bar->value(), to - room + 1, from));
+        };
+        shown(scroller_->horizontalScrollBar(), wanted.left(), std::min(wanted.right(), wanted.left() + view.width() - 1),
+              view.width());
+        shown(scroller_->verticalScrollBar(), wanted.top(), std::min(wanted.bottom(), wanted.top() + view.height() - 1),
+              view.height());
+    });
 }
 
 void TForm::changeEvent(QEvent* event)
@@ -69,6 +158,7 @@ void TForm::showEvent(QShowEvent* event)
     // Centred on the desktop the first time it is shown, then where the user puts it.
     if (!shownBefore_) {
         shownBefore_ = true;
+        fitToScreen();
         CentreOnScreen(this);
     }
     QWidget::showEvent(event);

@@ -17,6 +17,7 @@ using TNotifyEvent = std::function<void(TObject* Sender)>;
 // The event sent to each control of a window as one of its commands starts.
 QEvent::Type CommandStarts();
 
+class QScrollArea;
 class TNotice;
 
 class TForm : public QWidget {
@@ -27,6 +28,9 @@ public:
 
     void SetCaption(const AnsiString& caption);
     // The client area, fixed: the window cannot be resized or maximized.
+    // Where the screen has no room for it at the window's scale, the window
+    // is made as large as there is room for, and its content scrolls,
+    // keeping the control with the focus in view.
     void SetClientSize(int width, int height);
     void Close() { close(); }
 
@@ -49,7 +53,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Fits the window to its screen as it is first shown (SetClientSize).
+    void fitToScreen();
+
     bool shownBefore_ = false;
+    QSize clientSize_;
+    QScrollArea* scroller_ = nullptr;
     TNotice* notice_;
     TNotice* alert_;
 };

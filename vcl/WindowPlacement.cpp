@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #if QT_CONFIG(xcb)
@@ -127,6 +128,26 @@ private:
 #endif
 
 } // namespace
+
+QSize RoomOnScreen(const QWidget* window)
+{
+    const QScreen* screen = window->screen();
+    if (!screen)
+        return window->size();
+    QMargins frame(window->geometry().left() - window->frameGeometry().left(),
+                   window->geometry().top() - window->frameGeometry().top(),
+                   window->frameGeometry().right() - window->geometry().right(),
+                   window->frameGeometry().bottom() - window->geometry().bottom());
+    if (frame.isNull()) {
+        // Not known before the window is shown and framed: a title bar of 40
+        // and borders of 8 of the screen's pixels, more than most draw.
+        const qreal ratio = std::max<qreal>(screen->devicePixelRatio(), 1);
+        const int border = int(std::ceil(8 / ratio));
+        frame = QMargins(border, int(std::ceil(40 / ratio)), border, border);
+    }
+    const QSize free = screen->availableGeometry().size();
+    return QSize(free.width() - frame.left() - frame.right(), free.height() - frame.top() - frame.bottom());
+}
 
 void CentreOnScreen(QWidget* window)
 {

@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QShortcut>
@@ -161,6 +162,7 @@ class TestWindow : public QObject {
 private slots:
     void windowIsFixedAndCentred();
     void centresByTheFixedSize();
+    void windowFitsTheScreen();
     void controls_data();
     void controls();
     void startsEmptyAndTouchesNoFile();
@@ -615,6 +617,50 @@ void TestWindow::titleFromProgramName()
     QFETCH(QString, title);
     QCOMPARE(TitleFromFileName(fileName), title);
     QCOMPARE(ApplicationTitle(), QStringLiteral("tst_window"));
+}
+
+// The window, frame and all, stays within the screen's free area at any
+// scale: where there is room (the suite's usual screen) nothing changes;
+// where there is not (run again at scale 3 on a 1280 x 1024 screen, as
+// tst_window_scale_3), the window is made to fit and its content scrolls,
+// the layout kept, and each control the focus goes to is in view, its ring
+// included.
+void TestWindow::windowFitsTheScreen()
+{
+    FormFixture f;
+    const QRect free = f.form.screen()->availableGeometry();
+    QVERIFY(free.contains(f.form.frameGeometry()));
+    auto* scroller = f.form.findChild<QScrollArea*>();
+    if (free.width() >= 600 && free.height() >= 400) {
+        QCOMPARE(f.form.size(), QSize(449, 274));
+        QVERIFY(!scroller);
+        QCOMPARE(f.form.Edit1->parentWidget(), &f.form);
+        return;
+    }
+    QVERIFY(scroller);
+    QVERIFY(f.form.width() < 449 || f.form.height() < 274);
+    QCOMPARE(f.form.Edit1->geometry(), QRect(168, 4, 257, 24));
+    QCOMPARE(f.form.Memo2->geometry(), QRect(8, 32, 433, 201));
+    QCOMPARE(f.form.Button2->geometry(), QRect(368, 240, 75, 25));
+    QVERIFY(!f.form.Memo1->isVisible() && !f.form.Button1->isVisible());
+    QApplication::setActiveWindow(&f.form);
+    f.form.Edit1->setFocus(Qt::TabFocusReason);
+
+    const QList<QWidget*> round{f.form.Button4, f.form.Button2, f.form.Memo2, f.form.Edit1};
+    for (QWidget* next : round) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+        const QRect shown(next->mapTo(scroller->viewport(), QPoint(0, 0)), next->size());
+        // As much of it as the view can show, ring and all.
+        const QRect ringed = shown.adjusted(-3, -3, 3, 3);
+        const QRect seen = ringed.intersected(scroller->viewport()->rect());
+        QVERIFY2(seen.width() >= std::min(ringed.width(), scroller->viewport()->width())
+                     && seen.height() >= std::min(ringed.height(), scroller->viewport()->height()),
+                 qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 in a view of %6x%7")
+                                .arg(next->metaObject()->className())
+                                .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())
+                                .arg(scroller->viewport()->width()).arg(scroller->viewport()->height())));
+    }
 }
 
 void TestWindow::centresByTheFixedSize()
