@@ -111,12 +111,13 @@ TForm1::TForm1(QWidget* parent)
     setTabOrder(Edit1, Button4);
     // The number is what a user types first.
     Edit1->setFocus();
-    // The window binds no key of its own: the controls' keys are Qt's. A
-    // key added here is written as keys (Qt::CTRL | Qt::Key_Q), not as a
-    // QKeySequence::StandardKey: those come from the platform theme, and
-    // offscreen, where the suites run, QKeySequence::Quit binds nothing,
-    // so no suite would see it. tst_window holds --help, both manual pages
-    // and the README to the keys bound here.
+    // The window binds no key of its own: the controls' keys are Qt's and
+    // their own (Shift+F10). A key added here is written as keys
+    // (Qt::CTRL | Qt::Key_Q), not as a QKeySequence::StandardKey: those come
+    // from the platform theme, and offscreen, where the suites run,
+    // QKeySequence::Quit binds nothing, so no suite would see it. tst_window
+    // holds the table of keys (dist/keys.txt), from which --help and both
+    // manual pages list them, to the keys the window takes.
 
     FormCreate(this);
 }

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# The keys, written five times for their readers (the help the launcher
-# prints in each language, both manual pages, the README), held in step:
-# each manual page names the same keys, each help names only keys the pages
-# name and the README names them all; each says how to quit and what a
-# screen reader hears.
-# usage: help.sh SOURCE_DIR SOINSU (the configured launcher)
+# The keys as their readers find them: the help the launcher prints in each
+# language and both manual pages, as built (their keys written in from
+# dist/keys.txt), and the README, written by hand. Each manual page names
+# the same keys, each help names only keys the pages name, and the README
+# names them all; each says how to quit and what a screen reader hears.
+# usage: help.sh SOURCE_DIR SOINSU (the launcher as built, the pages beside it)
 set -uo pipefail
 . "$(dirname "$0")/../lib.sh"
 top="$1"
@@ -31,8 +31,9 @@ help_keys() {
 }
 help_text() { env -u LC_MESSAGES -u LANGUAGE LC_ALL="$1" LANG="$1" sh "$launcher" --help; }
 
-english="$(page_keys "$top/dist/soinsu.1.in" KEYS)"
-japanese="$(page_keys "$top/dist/soinsu.ja.1.in" キー操作)"
+pages="$(dirname "$launcher")"
+english="$(page_keys "$pages/soinsu.1" KEYS)"
+japanese="$(page_keys "$pages/ja/soinsu.1" キー操作)"
 [ "$(wc -l <<<"$english")" -ge 10 ] && grep -qx "Shift+F10" <<<"$english" && grep -qx "Escape" <<<"$english"
 check "the English page lists the keys ($(wc -l <<<"$english") of them)"
 [ "$english" = "$japanese" ]
@@ -52,13 +53,13 @@ done <<<"$english"
 check "the README names every key of the pages${missing:+ (not:$missing)}"
 
 # How to quit, in each: the quit button, or closing the window.
-grep -q "To quit, press the quit button, or close the window" "$top/dist/soinsu.1.in" &&
-  grep -q "終了するには「終り」を押すか" "$top/dist/soinsu.ja.1.in" &&
+grep -q "To quit, press the quit button, or close the window" "$pages/soinsu.1" &&
+  grep -q "終了するには「終り」を押すか" "$pages/ja/soinsu.1" &&
   grep -q "To quit, press 終り (quit) or close the window" <<<"$(help_text C.UTF-8)" &&
   grep -q "終了するには「終り」を押すか、ウィンドウを閉じます" <<<"$(help_text ja_JP.UTF-8)" &&
   grep -qF "To quit, press 終り or close the window" <<<"$readme"
 check "each says how to quit"
-grep -q "^\.SH SCREEN READER" "$top/dist/soinsu.1.in" && grep -q "^\.SH スクリーンリーダー" "$top/dist/soinsu.ja.1.in" &&
+grep -q "^\.SH SCREEN READER" "$pages/soinsu.1" && grep -q "^\.SH スクリーンリーダー" "$pages/ja/soinsu.1" &&
   grep -q "^With a screen reader (Orca):" <<<"$(help_text C.UTF-8)" &&
   grep -q "^スクリーンリーダー (Orca):" <<<"$(help_text ja_JP.UTF-8)"
 check "each manual page and help has a part for screen-reader users"

@@ -1522,30 +1522,131 @@ void TestWindow::boxClosesByKey()
     QVERIFY(closedByKey);
 }
 
-// Every key the window binds is in the help the launcher prints, in both
-// manual pages and in the README: a key added (Ctrl+Q to quit, say) fails
-// here until they say so.
+namespace {
+
+// The keys the table of keys (dist/keys.txt) lists, as Qt writes them: its
+// Enter is either Enter key (Qt's Return and keypad Enter).
+QStringList documentedKeys()
+{
+    QFile file(QStringLiteral(SOINSU_SOURCE_DIR "/dist/keys.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList keys;
+    bool entryStarts = true;
+    for (const QString& text : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        if (text.startsWith(u'#'))
+            continue;
+        if (text.trimmed().isEmpty()) {
+            entryStarts = true;
+            continue;
+        }
+        if (entryStarts) {
+            for (QString key : text.split(QStringLiteral(", "))) {
+                key.replace(QStringLiteral("Page Up"), QStringLiteral("PgUp"));
+                key.replace(QStringLiteral("Page Down"), QStringLiteral("PgDown"));
+                if (key == QLatin1String("Enter"))
+                    keys << QStringLiteral("Return");
+                keys << QKeySequence(key, QKeySequence::PortableText).toString(QKeySequence::PortableText);
+            }
+            entryStarts = false;
+        }
+    }
+    return keys;
+}
+
+// The keys a control takes itself (it accepts the key's event), of those a
+// help might list: the function keys, Escape, the Menu key, Enter, the
+// keys that move and edit, and letters with Ctrl, Alt or Ctrl+Shift, each
+// alone or with the modifiers; not the keys that only type.
+QStringList keysTaken(QWidget* control)
+{
+    QList<int> keys{Qt::Key_Escape, Qt::Key_Menu, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Insert,
+                    Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_Home, Qt::Key_End, Qt::Key_PageUp,
+                    Qt::Key_PageDown, Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
+    for (int f = Qt::Key_F1; f <= Qt::Key_F12; ++f)
+        keys << f;
+    const Qt::KeyboardModifiers held[] = {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier,
+                                          Qt::ControlModifier | Qt::ShiftModifier};
+    QList<QKeyCombination> tried;
+    for (const int key : keys) {
+        for (const Qt::KeyboardModifiers modifiers : held)
+            tried << QKeyCombination(modifiers, Qt::Key(key));
+    }
+    for (int letter = Qt::Key_A; letter <= Qt::Key_Z; ++letter) {
+        for (const Qt::KeyboardModifiers modifiers :
+             {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::KeyboardModifiers(Qt::AltModifier),
+              Qt::ControlModifier | Qt::ShiftModifier})
+            tried << QKeyCombination(modifiers, Qt::Key(letter));
+    }
+    QStringList taken;
+    for (const QKeyCombination& combination : std::as_const(tried)) {
+        // As an X server sends it: Ctrl with a letter types a control character.
+        const int key = combination.key();
+        const bool letter = key >= Qt::Key_A && key <= Qt::Key_Z;
+        QString text;
+        if (letter && (combination.keyboardModifiers() & Qt::ControlModifier))
+            text = QChar(key - Qt::Key_A + 1);
+        else if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            text = QStringLiteral("\r");
+        else if (key == Qt::Key_Escape)
+            text = QChar(0x1B);
+        QKeyEvent event(QEvent::KeyPress, key, combination.keyboardModifiers(), text);
+        QApplication::sendEvent(control, &event);
+        if (event.isAccepted())
+            taken << QKeySequence(combination).toString(QKeySequence::PortableText);
+        // Whatever the key opened or changed is put back.
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->close();
+    }
+    return taken;
+}
+
+} // namespace
+
+// Every key the window takes is in the table of keys, from which the help
+// the launcher prints and both manual pages list them: a key bound as a
+// shortcut (Ctrl+Q to quit, say) or handled by a control (Shift+F10) fails
+// here until the table lists it. The README names them all (help.sh).
+// Qt's own editing keys, which every text field takes, are not listed one
+// by one, nor Shift with a listed key (it takes the selection along).
 void TestWindow::everyShortcutIsDocumented()
 {
-    TForm1 form;
+    const QStringList documented = documentedKeys();
+    QVERIFY(!documented.isEmpty());
+    FormFixture f;
     QStringList keys;
-    for (const QShortcut* shortcut : form.findChildren<QShortcut*>()) {
+    for (const QShortcut* shortcut : f.form.findChildren<QShortcut*>()) {
         for (const QKeySequence& sequence : shortcut->keys())
             keys << sequence.toString(QKeySequence::PortableText);
     }
-    QList<QAction*> actions = form.findChildren<QAction*>();
-    actions << form.actions();
+    QList<QAction*> actions = f.form.findChildren<QAction*>();
+    actions << f.form.actions();
     for (const QAction* action : std::as_const(actions)) {
         for (const QKeySequence& sequence : action->shortcuts())
             keys << sequence.toString(QKeySequence::PortableText);
     }
-    for (const char* name : {"README.md", "dist/soinsu.1.in", "dist/soinsu.ja.1.in", "dist/soinsu.in"}) {
-        QFile file(QStringLiteral(SOINSU_SOURCE_DIR "/") + QLatin1String(name));
-        QVERIFY2(file.open(QIODevice::ReadOnly), name);
-        const QString text = QString::fromUtf8(file.readAll());
-        for (const QString& key : std::as_const(keys))
-            QVERIFY2(text.contains(key), qPrintable(QStringLiteral("%1 does not name %2").arg(name, key)));
+    f.form.Edit1->setText(QStringLiteral("12"));
+    f.form.Memo2->setPlainText(QStringLiteral("12\n"));
+    for (QWidget* control : {static_cast<QWidget*>(f.form.Edit1), static_cast<QWidget*>(f.form.Memo2)})
+        keys << keysTaken(control);
+    keys.removeDuplicates();
+    // Qt's editing keys, with any modifier; Ctrl+Up and Ctrl+Down scroll the
+    // list a line.
+    const QStringList editing{"Left", "Right", "Home", "End", "Backspace", "Del", "Ins", "Ctrl+Up", "Ctrl+Down"};
+    QStringList missing;
+    for (const QString& key : std::as_const(keys)) {
+        QString bare = key;
+        for (const char* modifier : {"Ctrl+", "Shift+", "Alt+"})
+            bare.remove(QLatin1String(modifier));
+        QString unshifted = key;
+        unshifted.remove(QLatin1String("Shift+"));
+        if (!documented.contains(key) && !documented.contains(unshifted) && !editing.contains(bare)
+            && !editing.contains(unshifted))
+            missing << key;
     }
+    QVERIFY2(missing.isEmpty(), qPrintable("the table of keys lists not: " + missing.join(", ")));
 }
 
 // The caret, in the field and the list, is 2 pixels wide: the style's one
