@@ -78,7 +78,11 @@ struct NumberPrefix {
 };
 // Every such prefix StrToInt takes, the longer first where one begins
 // another. The README, both manual pages and the fuzz target's model say
-// the same: tst_lists holds them to this list.
+// the same: tst_lists holds them to this list. A reader's text names a
+// base's prefixes in one sentence of this shape, which tst_lists reads:
+// "hexadecimal after `$`, `x` or `0x`" (English, the page's roff alike),
+// "$、x、0x に続けて 16 進数" (Japanese); another base is "octal" or
+// "binary" (8 進数, 2 進数).
 inline constexpr NumberPrefix NumberPrefixes[] = {{"0x", 16}, {"0X", 16}, {"$", 16}, {"x", 16}, {"X", 16}};
 
 // The value of s as a signed 32-bit integer: leading blanks, an optional sign
