@@ -91,6 +91,11 @@ CANNED_REPORT="$(report "package:fail:" "desktop:notrun;Fixture dependency faile
   grep -qx "skipped: skipper (build): SKIP_RETURN_CODE=77" "$work/out"
 check "tests not run for a failed fixture: listed apart as not run, one failure, exit 1"
 
+CANNED_REPORT="$(report "skipper:notrun;SKIP_RETURN_CODE=77:checked the dependencies it needs: none here")"
+[ "$(counted 0 "$(in_build)")" = "check: 0 passed, 0 failed, 1 skipped / exit 0" ] &&
+  ! grep -q "not run" "$work/out"
+check "a skipped test that speaks of its dependencies is skipped, not taken for a failed fixture"
+
 CANNED_REPORT="$(report "a:notrun;Fixture dependency failed:Failed test dependencies: setup")"
 [ "$(counted 8 "$(in_build)")" = "check: 0 passed, 0 failed, 0 skipped, 1 not run / exit 1" ]
 check "a test not run alone still fails the run"

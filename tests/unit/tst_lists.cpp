@@ -574,7 +574,9 @@ void TestLists::limitedLoadTakesOnlyRegularFiles()
     list.Add("kept");
     std::atomic<int> loaded{-1};
     std::thread load([&] { loaded = list.LoadFromFile(Sjis("素数.dll"), 811) ? 1 : 0; });
-    const bool returned = QTest::qWaitFor([&] { return loaded >= 0; }, 60000);
+    // A load that does not block returns at once; one that blocks never
+    // does (a FIFO's open waits for a writer): ten seconds tell the two.
+    const bool returned = QTest::qWaitFor([&] { return loaded >= 0; }, 10000);
     if (!returned) { // the open blocked: a writer lets it go
         const int writer = open(name.constData(), O_RDWR | O_NONBLOCK);
         close(writer);

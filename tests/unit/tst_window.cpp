@@ -1511,9 +1511,10 @@ void TestWindow::boxClosesByKey()
     const QList<SeenBox> boxes = answerBoxes([] { Application->Dispatch([] { throw EConvertError("abc"); }); },
                                              [&closedByKey, key] {
                                                  // A key goes where the focus is once the box
-                                                 // has it: its button.
+                                                 // has it: its button (given as the box shows,
+                                                 // in the events that follow).
                                                  QWidget* box = QApplication::activeModalWidget();
-                                                 QTRY_VERIFY_WITH_TIMEOUT(box->focusWidget(), 60000);
+                                                 QTRY_VERIFY(box->focusWidget());
                                                  QVERIFY(qobject_cast<QPushButton*>(box->focusWidget()));
                                                  QTest::keyClick(box->focusWidget(), Qt::Key(key));
                                                  closedByKey = !box->isVisible();
