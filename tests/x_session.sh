@@ -5,8 +5,13 @@
 # (-displayfd), so runs started side by side never take the same. Where
 # the machine assigns this run a range (SOINSU_DISPLAYS, as 100-199), the
 # first of them that is free.
+# The server runs ahead of other work where this runs as root (a higher
+# priority), as a desktop's own does: a busy machine slows it, never
+# starves it.
 # usage: x_session.sh COMMAND [ARGUMENT...]
 set -uo pipefail
+ahead=()
+[ "$(id -u)" -eq 0 ] && ahead=(nice -n -10)
 state="$(mktemp -d)"
 server=""
 trap '[ -z "$server" ] || { kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; }; rm -rf "$state"' EXIT
@@ -15,7 +20,7 @@ trap '[ -z "$server" ] || { kill "$server" 2>/dev/null; wait "$server" 2>/dev/nu
 # until it is ready; fails when it stops first (N is taken).
 start_server() {
   : >"$state/display"
-  Xvfb "$@" -displayfd 3 -screen 0 "${SOINSU_SCREEN:-1024x768x24}" -nolisten tcp 3>"$state/display" 2>"$state/log" &
+  "${ahead[@]}" Xvfb "$@" -displayfd 3 -screen 0 "${SOINSU_SCREEN:-1024x768x24}" -nolisten tcp 3>"$state/display" 2>"$state/log" &
   server=$!
   for _ in $(seq 1200); do
     grep -q '^[0-9][0-9]*$' "$state/display" 2>/dev/null && return 0

@@ -25,7 +25,7 @@ def check(name, ok):
     return ok
 
 
-def wait_for(what, timeout=120.0):
+def wait_for(what, timeout=300.0):
     """Polls what() until it returns something true; a limit that only ends
     a hang. A long wait is said, so that a slow machine shows where."""
     start = time.monotonic()

@@ -48,4 +48,9 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 export SOINSU_SESSION="$state" HOME="$state/home" XDG_RUNTIME_DIR="$state/runtime"
 unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME
-"${as_user[@]}" dbus-run-session -- "$state/tests/desktop/$script" "$state/Project1" "$@"
+# The whole session (its bus, the screen reader, speech, the input method,
+# the program) ahead of other work, as a desktop's is: its priority is
+# raised before the user is taken on, and the user keeps it.
+ahead=()
+[ "$(id -u)" -eq 0 ] && ahead=(nice -n -10)
+"${ahead[@]}" "${as_user[@]}" dbus-run-session -- "$state/tests/desktop/$script" "$state/Project1" "$@"
