@@ -4,6 +4,7 @@
 
 #include "SysUtils.h"
 
+#include <QEvent>
 #include <QWidget>
 
 #include <functional>
