@@ -9,12 +9,12 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTranslator>
 
 #include <algorithm>
-#include <QScopeGuard>
-#include <QTranslator>
 
 TApplication* Application = nullptr;
 

@@ -113,6 +113,19 @@ private:
     QPalette before_;
 };
 
+// The window's notification for what must be heard at once (a refusal, a
+// menu): the last object of the notification role among its children.
+QAccessibleInterface* alertOf(QWidget& form)
+{
+    QAccessibleInterface* notice = nullptr;
+    for (QObject* child : form.children()) {
+        QAccessibleInterface* object = QAccessible::queryAccessibleInterface(child);
+        if (object && object->role() == QAccessible::Notification)
+            notice = object;
+    }
+    return notice;
+}
+
 // A control of the window by its name.
 QWidget* control(TForm1& form, const QString& name)
 {
@@ -1204,12 +1217,7 @@ void TestWindow::refusalIsTold()
     f.form.Memo2->setTextCursor(end);
     f.form.Edit1->end(false);
 
-    QAccessibleInterface* notice = nullptr;
-    for (QObject* child : f.form.children()) {
-        QAccessibleInterface* object = QAccessible::queryAccessibleInterface(child);
-        if (object && object->role() == QAccessible::Notification)
-            notice = object;
-    }
+    QAccessibleInterface* notice = alertOf(f.form);
     QVERIFY(notice);
     QVERIFY(notice->state().invisible);
     if (way == "paste") {
@@ -1304,12 +1312,7 @@ void TestWindow::menusAreHeard()
     f.form.Memo2->setPlainText(QStringLiteral("12"));
     QWidget* keyed = control(f.form, name);
     keyed->setFocus();
-    QAccessibleInterface* notice = nullptr;
-    for (QObject* child : f.form.children()) {
-        QAccessibleInterface* object = QAccessible::queryAccessibleInterface(child);
-        if (object && object->role() == QAccessible::Notification)
-            notice = object;
-    }
+    QAccessibleInterface* notice = alertOf(f.form);
     const auto heard = [&notice] {
         QApplication::processEvents();
         return notice->state().invisible ? QString() : notice->text(QAccessible::Name);
