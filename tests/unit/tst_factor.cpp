@@ -80,6 +80,7 @@ private slots:
     void answerIsAnnounced_data();
     void answerIsAnnounced();
     void answerIsAnnouncedOnceTheBoxIsClosed();
+    void refusalLeavesTheAnswerHeldForABox();
     void pressWhileABoxIsOpenIsRefusedAndTold();
     void assistivePressIsDoneAtOnce();
     void reportIsOverwritten();
@@ -377,6 +378,30 @@ void TestFactor::answerIsAnnouncedOnceTheBoxIsClosed()
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(whileOpen, QStringList{});
     QCOMPARE(announced(f.form), QStringList{"12 = 2 × 2 × 3"});
+}
+
+// A refusal told while a box holds an answer back (a press refused, made by
+// an assistive tool while the box is open) is heard at once, and leaves
+// the answer to be told once the box is closed.
+void TestFactor::refusalLeavesTheAnswerHeldForABox()
+{
+    FormFixture f;
+    QVERIFY(QDir().mkdir("12.txt"));
+    f.form.Edit1->setText("12");
+    QStringList whileOpen;
+    answerBoxes([&] { QTest::mouseClick(f.form.Button4, Qt::LeftButton); },
+                [&] {
+                    QAccessible::queryAccessibleInterface(f.form.Button4)
+                        ->actionInterface()
+                        ->doAction(QAccessibleActionInterface::pressAction());
+                    QApplication::processEvents();
+                    whileOpen = announced(f.form);
+                });
+    QApplication::processEvents();
+    const QString refused = QStringLiteral("メッセージが開いているため、「因数分解」は実行されませんでした。"
+                                           "メッセージを閉じてから押してください");
+    QCOMPARE(whileOpen, QStringList{refused});
+    QVERIFY2(announced(f.form).contains("12 = 2 × 2 × 3"), qPrintable(announced(f.form).join(" / ")));
 }
 
 // An assistive tool can press a button while a box is open (the mouse and
