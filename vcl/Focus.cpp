@@ -3,7 +3,6 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QLineEdit>
-#include <QHash>
 #include <QPainter>
 #include <QStyleOptionFrame>
 #include <QStyleOptionSlider>
@@ -11,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -59,6 +60,10 @@ QRegion boundaryRegion(const QWidget& surface, const QWidget* control)
     return around(on(surface, control), 0, 1);
 }
 
+// What a measure of the style's drawing holds for: a palette (its cache
+// key), a style, and a kind of control. Looked up at every paint.
+using Measured = std::tuple<qint64, const QStyle*, int>;
+
 // Whether the style's own boundary of a field or a list stands 3:1 from the
 // window, as the style draws it in the control's palette, unfocused: drawn
 // once for each palette and kind of control, and the pixels of its edges
@@ -67,13 +72,10 @@ bool styleBoundaryStandsOut(const QWidget& control)
 {
     const QPalette& palette = control.palette();
     const auto* field = qobject_cast<const QLineEdit*>(&control);
-    const QString key = QStringLiteral("%1-%2-%3")
-                            .arg(palette.cacheKey())
-                            .arg(quintptr(control.style()))
-                            .arg(field ? 1 : 2);
-    static QHash<QString, bool> measured;
-    if (const auto known = measured.constFind(key); known != measured.constEnd())
-        return *known;
+    const Measured key{palette.cacheKey(), control.style(), field ? 1 : 2};
+    static std::map<Measured, bool> measured;
+    if (const auto known = measured.find(key); known != measured.end())
+        return known->second;
     const QColor window = palette.color(QPalette::Window);
     QImage drawn(QSize(48, 48), QImage::Format_ARGB32);
     drawn.fill(window);
@@ -105,17 +107,17 @@ bool styleBoundaryStandsOut(const QWidget& control)
             strongest = std::max(strongest, ContrastRatio(drawn.pixelColor(at), window));
         weakest = std::min(weakest, strongest);
     }
-    return *measured.insert(key, weakest >= kLeastContrast);
+    return measured[key] = weakest >= kLeastContrast;
 }
 
 } // namespace
 
 QColor ScrollHandleOutline(const QWidget& bar, const QPalette& palette)
 {
-    const QString key = QStringLiteral("%1-%2").arg(palette.cacheKey()).arg(quintptr(bar.style()));
-    static QHash<QString, QColor> measured;
-    if (const auto known = measured.constFind(key); known != measured.constEnd())
-        return *known;
+    const Measured key{palette.cacheKey(), bar.style(), 3};
+    static std::map<Measured, QColor> measured;
+    if (const auto known = measured.find(key); known != measured.end())
+        return known->second;
     // A bar with its handle at the top, as the style draws it.
     QStyleOptionSlider option;
     option.initFrom(&bar);
@@ -143,7 +145,7 @@ QColor ScrollHandleOutline(const QWidget& bar, const QPalette& palette)
     const QColor outline = strongest >= kLeastContrast
                                ? QColor()
                                : standingOut(BoundaryColour(palette), palette, drawn.pixelColor(inGroove));
-    return *measured.insert(key, outline);
+    return measured[key] = outline;
 }
 
 void OutlinedScrollBar::paintEvent(QPaintEvent* event)
