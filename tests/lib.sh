@@ -56,13 +56,13 @@ for name in ("/var/lib/dpkg/lock-frontend", "/var/lib/dpkg/lock"):
 # work: at a load of 10 on two cores a window took over two minutes to
 # come). xdotool's waits take it too.
 patience=300
-# ahead COMMAND...: runs what stands in for the desktop (the X server, the
-# window manager, the accessibility bus, the screen reader's session) ahead
-# of other work, as a desktop's own processes are: at a higher priority
-# where the test runs as root, as it is otherwise.
-ahead() {
-  if [ "$(id -u)" -eq 0 ]; then nice -n -10 "$@"; else "$@"; fi
-}
+# "${ahead[@]}" COMMAND...: runs what stands in for the desktop (the X
+# server, the window manager, the accessibility bus, the screen reader's
+# session) ahead of other work, as a desktop's own processes are: at a
+# higher priority where the test runs as root, as it is otherwise. nice
+# becomes the command, so a process started so in the background is $!.
+ahead=()
+[ "$(id -u)" -eq 0 ] && ahead=(nice -n -10)
 # wait_until COMMAND...: runs the command every tenth of a second until it
 # succeeds, for $patience seconds at most.
 wait_until() {
@@ -80,7 +80,7 @@ ended() { ! kill -0 "$1" 2>/dev/null; }
 wm_manages() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep "window id" >/dev/null; }
 start_window_manager() {
   local started=$SECONDS
-  ahead openbox >/dev/null 2>&1 &
+  "${ahead[@]}" openbox >/dev/null 2>&1 &
   wm=$!
   wait_until wm_manages || { echo "openbox did not manage windows within $patience s"; return 1; }
   [ $((SECONDS - started)) -lt 10 ] || echo "openbox took $((SECONDS - started)) s to manage windows"

@@ -18,12 +18,12 @@ pids=()
 trap 'kill "${pids[@]}" 2>/dev/null; wait 2>/dev/null; rm -rf "$work" "$runtime"' EXIT
 
 # The accessibility bus, and Qt on it without a running screen reader.
-ahead /usr/libexec/at-spi-bus-launcher --launch-immediately &
+"${ahead[@]}" /usr/libexec/at-spi-bus-launcher --launch-immediately &
 pids+=($!)
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 if [ "$mode" = wayland ]; then
-  ahead weston --backend=headless-backend.so --socket=soinsu-test >"$runtime/weston.log" 2>&1 &
+  "${ahead[@]}" weston --backend=headless-backend.so --socket=soinsu-test >"$runtime/weston.log" 2>&1 &
   pids+=($!)
   wait_until test -S "$runtime/soinsu-test"
   [ -S "$runtime/soinsu-test" ]
