@@ -39,9 +39,9 @@ public:
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
     {
-        const QList<QVariant> arguments = message.arguments();
         if (message.member() == u"GetRangeExtents" && message.interface() == u"org.a11y.atspi.Text"
-            && arguments.size() == 3) {
+            && message.arguments().size() == 3) {
+            const QList<QVariant> arguments = message.arguments();
             QAccessibleInterface* text = objectAt(message.path());
             if (text && text->textInterface()) {
                 const QRect extents = RangeExtents(text, arguments[0].toInt(), arguments[1].toInt(),

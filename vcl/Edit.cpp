@@ -21,8 +21,10 @@ static_assert(TEdit::LongestText == 1024, "the refusal names the limit");
 
 // Passes every edit through the field's InputFilter, then refuses one that
 // would make the text longer than the field takes: the field then undoes it
-// whole, and the refusal is told. (Every way in narrows its text before
-// this; narrowing here, a last resort, costs the field its undo steps.)
+// whole, and the refusal is told. A last resort: every way in narrows its
+// text, and refuses what does not fit, before the field changes (here a
+// screen reader would hear of the change and not of its undoing, and
+// narrowing costs the field its undo steps).
 class FieldValidator : public QValidator {
 public:
     explicit FieldValidator(TEdit* field) : QValidator(field), field_(field) {}
@@ -49,9 +51,10 @@ TEdit::TEdit(QWidget* parent)
     // the field.
     setStyle(new FieldStyle(this));
     // The field's own limit alone would cut a paste; one character past it
-    // tells the validator that the paste was too long, and it is undone. The
-    // limit also keeps a huge paste cheap: the field keeps one undo step for
-    // every character it takes in.
+    // lets the validator see that what came in by a way not checked
+    // beforehand was too long, and undo it. The limit also keeps a huge
+    // paste cheap: the field keeps one undo step for every character it
+    // takes in.
     setMaxLength(LongestText + 1);
     setValidator(new FieldValidator(this));
 }
@@ -158,8 +161,8 @@ void TEdit::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    if (const qsizetype typed = TypedLength(event);
-        typed > 0 && !isReadOnly() && !RoomFor(selectedText().size(), typed)) {
+    if (const qsizetype typing = TypedLength(event);
+        typing > 0 && !isReadOnly() && !RoomFor(selectedText().size(), typing)) {
         Refuse();
         event->accept();
         return;

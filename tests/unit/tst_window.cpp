@@ -2,6 +2,7 @@
 #include "AtSpiGuard.h"
 #include "Dialogs.h"
 #include "FieldStyle.h"
+#include "Focus.h"
 #include "FormFixture.h"
 #include "Refusal.h"
 #include "WindowPlacement.h"
@@ -134,6 +135,23 @@ QWidget* control(TForm1& form, const QString& name)
     return controls.value(name);
 }
 
+// The field or the list (by name) holding text, the caret at its end and
+// the focus in it.
+QWidget* holding(TForm1& form, const QString& name, const QString& text)
+{
+    QWidget* target = control(form, name);
+    if (target == form.Edit1) {
+        form.Edit1->setText(text);
+        form.Edit1->end(false);
+    } else {
+        form.Memo2->setPlainText(text);
+        form.Memo2->moveCursor(QTextCursor::End);
+    }
+    target->setFocus();
+    QApplication::processEvents();
+    return target;
+}
+
 // How far the window's pixels beside a control's edges stand out from the
 // window's colour: for each side (top, bottom, left, right), at its middle,
 // the greatest contrast of any pixel from `inside` pixels within the control
@@ -224,10 +242,8 @@ private slots:
     void refusalIsTold();
     void refusalTipGoesWhenAsked_data();
     void refusalTipGoesWhenAsked();
-    void menusAreHeard_data();
-    void menusAreHeard();
-    void menuKeyOpensTheMenu_data();
-    void menuKeyOpensTheMenu();
+    void menuKeyOpensAMenuThatIsHeard_data();
+    void menuKeyOpensAMenuThatIsHeard();
     void everyWayInKeepsTheRule_data();
     void everyWayInKeepsTheRule();
     void boxBelongsToTheWindowNotATip();
@@ -673,6 +689,15 @@ void TestWindow::windowFitsTheScreen()
                                 .arg(next->metaObject()->className())
                                 .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())
                                 .arg(scroller->viewport()->width()).arg(scroller->viewport()->height())));
+        // The ring round the list is drawn where the controls now stand.
+        if (next == f.form.Memo2) {
+            QApplication::processEvents();
+            const QImage content = scroller->widget()->grab().toImage();
+            const qreal ratio = content.devicePixelRatio();
+            const QPoint onRing(next->x() - 2, next->geometry().center().y());
+            QCOMPARE(content.pixelColor((QPointF(onRing) * ratio).toPoint() + QPoint(1, 1)),
+                     FocusColour(scroller->widget()->palette()));
+        }
     }
 }
 
@@ -1203,19 +1228,9 @@ void TestWindow::refusalIsTold()
     QFETCH(QString, told);
     FormFixture f;
     const bool isField = name == "Edit1";
-    QWidget* refusing = control(f.form, name);
     const int limit = isField ? TEdit::LongestText : TMemo::LongestUserText;
     const QString full(limit, u'1');
-    if (isField)
-        f.form.Edit1->setText(full);
-    else
-        f.form.Memo2->setPlainText(full);
-    refusing->setFocus();
-    QApplication::processEvents();
-    QTextCursor end(f.form.Memo2->document());
-    end.movePosition(QTextCursor::End);
-    f.form.Memo2->setTextCursor(end);
-    f.form.Edit1->end(false);
+    QWidget* refusing = holding(f.form, name, full);
 
     QAccessibleInterface* notice = alertOf(f.form);
     QVERIFY(notice);
@@ -1261,16 +1276,8 @@ void TestWindow::refusalTipGoesWhenAsked()
     QFETCH(QString, asked);
     FormFixture f;
     const bool isField = name == "Edit1";
-    QWidget* refusing = control(f.form, name);
     const QString full(isField ? TEdit::LongestText : TMemo::LongestUserText, u'1');
-    if (isField) {
-        f.form.Edit1->setText(full);
-        f.form.Edit1->end(false);
-    } else {
-        f.form.Memo2->setPlainText(full);
-        f.form.Memo2->moveCursor(QTextCursor::End);
-    }
-    refusing->setFocus();
+    QWidget* refusing = holding(f.form, name, full);
     QTest::keyClick(refusing, Qt::Key_2);
     const QLabel* tip = ShownRefusalTip();
     QVERIFY(tip);
@@ -1294,17 +1301,18 @@ void TestWindow::refusalTipGoesWhenAsked()
     QCOMPARE(isField ? f.form.Edit1->text() : f.form.Memo2->toPlainText(), full);
 }
 
-// A screen reader hears from the window's notification that a context
-// menu opened and that it closed (Qt 6.4 tells neither); the item the
-// highlight moves to it hears from Qt itself, and not a second time here.
-void TestWindow::menusAreHeard_data()
+// Shift+F10 opens a control's context menu, as the Menu key does. A screen
+// reader hears from the window's notification that it opened and that it
+// closed (Qt 6.4 tells neither); the item the highlight moves to it hears
+// from Qt itself, and not a second time here.
+void TestWindow::menuKeyOpensAMenuThatIsHeard_data()
 {
     QTest::addColumn<QString>("name");
     QTest::newRow("number field") << "Edit1";
     QTest::newRow("result list") << "Memo2";
 }
 
-void TestWindow::menusAreHeard()
+void TestWindow::menuKeyOpensAMenuThatIsHeard()
 {
     QFETCH(QString, name);
     FormFixture f;
@@ -1321,33 +1329,13 @@ void TestWindow::menusAreHeard()
     QTest::keyClick(keyed, Qt::Key_F10, Qt::ShiftModifier);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QVERIFY(menu);
+    QVERIFY(!menu->actions().isEmpty());
     QCOMPARE(heard(), opened);
     QTest::keyClick(menu, Qt::Key_Down);
     QVERIFY(menu->activeAction());
     QCOMPARE(heard(), opened);
     QTest::keyClick(menu, Qt::Key_Escape);
     QCOMPARE(heard(), QStringLiteral("メニューを閉じました"));
-}
-
-// Shift+F10 opens a control's context menu, as the Menu key does.
-void TestWindow::menuKeyOpensTheMenu_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::newRow("number field") << "Edit1";
-    QTest::newRow("result list") << "Memo2";
-}
-
-void TestWindow::menuKeyOpensTheMenu()
-{
-    QFETCH(QString, name);
-    FormFixture f;
-    QWidget* keyed = control(f.form, name);
-    keyed->setFocus();
-    QTest::keyClick(keyed, Qt::Key_F10, Qt::ShiftModifier);
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    QVERIFY(menu);
-    QVERIFY(!menu->actions().isEmpty());
-    menu->close();
 }
 
 namespace {
@@ -1455,16 +1443,8 @@ void TestWindow::everyWayInKeepsTheRule()
     QFETCH(QString, after);
     FormFixture f;
     const bool isField = name == "Edit1";
-    QWidget* target = control(f.form, name);
     const auto shown = [&] { return isField ? f.form.Edit1->text() : f.form.Memo2->toPlainText(); };
-    if (isField) {
-        f.form.Edit1->setText(before);
-    } else {
-        f.form.Memo2->setPlainText(before);
-        f.form.Memo2->moveCursor(QTextCursor::End);
-    }
-    target->setFocus();
-    QApplication::processEvents();
+    QWidget* target = holding(f.form, name, before);
 
     QVERIFY2(putIn(target, way, added), "no such way in");
     QCOMPARE(shown(), after.isEmpty() ? before : after);
