@@ -76,12 +76,32 @@ wait_until() {
 # ended PID: the process is gone.
 ended() { ! kill -0 "$1" 2>/dev/null; }
 # Starts openbox and waits until it manages windows: a window mapped while
-# it is still starting may never be managed. Sets wm to its process id.
+# it is still starting may never be managed. One that ends before it does
+# (seen once, in a full run with every lane busy) says why and is started
+# again, twice at most. Sets wm to its process id.
 wm_manages() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep "window id" >/dev/null; }
+wm_settled() { wm_manages || ended "$wm"; }
 start_window_manager() {
-  local started=$SECONDS
-  "${ahead[@]}" openbox >/dev/null 2>&1 &
-  wm=$!
-  wait_until wm_manages || { echo "openbox did not manage windows within $patience s"; return 1; }
-  [ $((SECONDS - started)) -lt 10 ] || echo "openbox took $((SECONDS - started)) s to manage windows"
+  local started=$SECONDS log _
+  log="$(mktemp)"
+  for _ in 1 2 3; do
+    "${ahead[@]}" openbox >"$log" 2>&1 &
+    wm=$!
+    wait_until wm_settled
+    if wm_manages; then
+      rm -f "$log"
+      [ $((SECONDS - started)) -lt 10 ] || echo "openbox took $((SECONDS - started)) s to manage windows"
+      return 0
+    fi
+    if ! ended "$wm"; then
+      rm -f "$log"
+      echo "openbox did not manage windows within $patience s"
+      return 1
+    fi
+    echo "openbox ended before it managed windows:"
+    cat "$log"
+  done
+  rm -f "$log"
+  echo "openbox ended three times without managing windows"
+  return 1
 }
