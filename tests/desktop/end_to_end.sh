@@ -20,7 +20,10 @@ work="$(mktemp -d)"
 busy=() # processes that keep the cores busy
 trap 'kill $wm $atspi ${app:-} "${busy[@]}" 2>/dev/null; rm -rf "$work"' EXIT
 
+# Starts the program; with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 before it, on
+# the accessibility bus, where its field can be read.
 start() {
+  reads_field="${QT_LINUX_ACCESSIBILITY_ALWAYS_ON-}"
   (cd "$work" && exec "$program") &
   app=$!
   win="$(timeout "$patience" xdotool search --sync --onlyvisible --name '^素因数分解$' | head -n 1)"
@@ -32,10 +35,23 @@ start() {
 # QT_SCALE_FACTOR in thousandths.
 scale=1000
 click_at() { xdotool mousemove --window "$win" $(($1 * scale / 1000)) $(($2 * scale / 1000)) mousedown 1 mouseup 1; }
+# Types into the input field what was given, as a person does: where the
+# field can be read (accessibility on), looks that it shows that before going
+# on, and types it again once when it does not, saying what it showed: once,
+# on a busy machine, the report of '$C' never came, and a key the typing
+# tool lost could not be told from a press the program lost.
+field_text() { /usr/bin/python3 "$here/field_text.py" "$@"; }
 type_input() {
-  click_at 296 16                       # the input field
-  xdotool key --clearmodifiers ctrl+a BackSpace
-  [ -z "$1" ] || xdotool type --delay 5 -- "$1"
+  local attempt shown
+  for attempt in 1 2; do
+    click_at 296 16                     # the input field
+    xdotool key --clearmodifiers ctrl+a BackSpace
+    [ -z "$1" ] || xdotool type --delay 5 -- "$1"
+    [ "$reads_field" = 1 ] || return 0
+    shown="$(field_text "$1" $((attempt == 1 ? 20 : patience)))" && return 0
+    echo "  typed '$1', the field shows '$shown'"
+  done
+  return 1
 }
 press() { click_at 317 252; }            # 因数分解
 quit() { click_at 405 252; }             # 終り
@@ -119,6 +135,8 @@ for row in "${reports[@]}"; do
     pass "report of '$input'"
   else
     fail "report of '$input'"
+    echo "  the field holds '$(field_text)'; the folder holds: $(ls -A "$work" | tr '\n' ' ')"
+    import -window "$win" "$artefacts/no-report.png"
   fi
   if [ "$input" = 2147483646 ]; then sleep 0.3; import -window "$win" "$artefacts/window.png"; fi
 done
