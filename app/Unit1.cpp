@@ -81,7 +81,7 @@ TForm1::TForm1(QWidget* parent)
     // Enter in the input field runs 因数分解 just as a click does. After
     // either, whatever the press showed, the next number is simply typed:
     // the field has the focus, its text selected.
-    connect(Edit1, &QLineEdit::returnPressed, Button4, &QPushButton::click);
+    StartFactorising();
     connect(Button4, &TButton::Pressed, this, [this] {
         Edit1->setFocus(Qt::OtherFocusReason);
         Edit1->selectAll();
@@ -127,6 +127,12 @@ void TForm1::FormCreate(TObject*)
     Memo1->Lines->Clear();
     Memo2->Lines->Clear();
     Edit1->SetText("");
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    CancelWork();
+    TForm::closeEvent(event);
 }
 
 void TForm1::Button2Click(TObject*)

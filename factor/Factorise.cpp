@@ -1,17 +1,39 @@
-// "因数分解": divides the typed number by the large table's primes in
-// ascending order while they do not exceed the square root of what is left,
-// shows the ladder of divisions and the product formula, and saves them as
-// the input text followed by ".txt".
+// "因数分解": reads the typed number, divides out the large table's primes
+// in ascending order while they do not exceed the square root of what is
+// left, has the library factorise what the table cannot (a worker process
+// past 64 bits, the window answering meanwhile), shows the ladder of
+// divisions and the product formula, and saves them as the input text
+// followed by ".txt".
 #include "Factorise.h"
 
 #include "Dialogs.h"
-#include "PrimeTables.h"
+#include "FactorJob.h"
+#include "Library.h"
 #include "Unit1.h"
 
-#include <limits>
+#include <QShortcut>
+#include <QTimer>
+
+namespace {
+
+// Below this many bits the library answers within a press (microseconds);
+// past it, the worker does the work.
+constexpr std::size_t kInPressBits = 64;
+
+bool answersInPress(const Integer& n)
+{
+    return mpz_sizeinbase(n.get_mpz_t(), 2) <= kInPressBits;
+}
+
+} // namespace
 
 void TForm1::Button4Click(TObject*)
 {
+    // While a number is being factorised, this button is the cancel.
+    if (Working()) {
+        CancelWork();
+        return;
+    }
     Announce({}); // the last answer is no longer news
     // The damaged tables this press builds anew, told of once, at its end.
     RebuiltTables rebuilt;
@@ -42,9 +64,27 @@ void TForm1::Button4Click(TObject*)
     // failed (an input that is not a number, a report that cannot be
     // saved), before its error box. The error itself goes on to that box.
     try {
+        const Integer value = ReadNumber(input);
         // The work list holds exactly the real large table (it was loaded
         // only so): its numbers are those primes.
-        AddLadder(*Memo2->Lines, RealLargeTable().primes, input);
+        TableDivision division = DivideByTable(value, RealLargeTable().primes);
+        std::vector<Integer> primes = std::move(division.primes);
+        if (division.restIsPrime) {
+            primes.push_back(division.rest);
+        } else if (division.NeedsLibrary() && answersInPress(division.rest)) {
+            const std::vector<Integer> more = LibraryFactor(division.rest);
+            primes.insert(primes.end(), more.begin(), more.end());
+        } else if (division.NeedsLibrary()) {
+            // The rest is the worker's; the press ends here, and the report
+            // comes when the primes do (finishPress).
+            pending_ = PendingPress{input, value, std::move(primes), division.rest, std::move(rebuilt)};
+            showWorking(true);
+            Announce(Format(QStringLiteral("%s を因数分解しています。Esc で中止できます"), input));
+            progress_->start(500);
+            job_->Start(pending_.rest);
+            return;
+        }
+        AddLadder(*Memo2->Lines, input, primes);
         // A screen reader speaks the answer as the window shows it: the
         // formula, a long input in it quoted in part as a box quotes it.
         const std::string_view formula = Memo2->Lines->Strings(Memo2->Lines->Count() - 1);
@@ -57,54 +97,103 @@ void TForm1::Button4Click(TObject*)
     TellRebuilt(rebuilt);
 }
 
-void AddLadder(TStrings& report, const std::vector<int>& primes, const AnsiString& input)
+bool TForm1::Working() const
 {
-    // The platform's error for an input that cannot be factorised, followed
-    // by what can be.
-    int value = 0;
-    try {
-        value = StrToInt(input);
-    } catch (const EConvertError& e) {
-        throw EConvertError(e.Message() + WhatCanBeFactorised);
-    }
-    int n = value;
-    AnsiString formula = input + " = ";
-    static const AnsiString times = Sjis(" × ");
+    return !pending_.input.empty();
+}
 
-    // While the walk goes on, value = n × the primes divided out so far, no
-    // prime below p divides n, and bound = ⌊√n⌋ (the square root of a 32-bit
-    // n truncates to exactly that), recomputed whenever n changes. Once
-    // p > bound, n has no prime factor up to √n: it is the last prime, the
-    // foot, or the value itself when nothing was divided out. The bound is
-    // at most ⌊√(2³¹ − 1)⌋, below the table's last prime: the walk ends at
-    // the bound, never at the end of the table.
-    static_assert(qint64(LargeTableLimit) * LargeTableLimit > std::numeric_limits<int>::max());
-    int bound = 0;
+void TForm1::showWorking(bool working)
+{
+    const AnsiString caption = Sjis(working ? "中止" : "因数分解");
+    Button4->SetCaption(caption);
+    Button4->setAccessibleName(ToUnicode(caption));
+    cancelKey_->setEnabled(working);
+    if (!working)
+        progress_->stop();
+}
+
+void TForm1::showProgress()
+{
+    // What is known (the divisions by the table's primes), and a line that
+    // says the work goes on, how long it has taken and how much is left.
+    Memo2->Lines->Clear();
+    AddDivisions(*Memo2->Lines, pending_.value, pending_.tablePrimes);
+    const qint64 seconds = job_->Elapsed() / 1000;
+    const std::size_t digits = mpz_sizeinbase(pending_.rest.get_mpz_t(), 10);
+    Memo2->Lines->Add(Sjis("残りの ") + std::to_string(digits) + Sjis(" 桁を因数分解しています (")
+                      + std::to_string(seconds) + Sjis(" 秒経過)。Esc または「中止」で中止できます"));
+    progress_->start(1000);
+}
+
+void TForm1::CancelWork()
+{
+    if (!Working())
+        return;
+    job_->Cancel();
+    const PendingPress press = std::exchange(pending_, {});
+    showWorking(false);
+    Memo2->Lines->Clear();
+    AddDivisions(*Memo2->Lines, press.value, press.tablePrimes);
+    Memo2->Lines->Add(press.input + Sjis(" の因数分解を中止しました"));
+    Announce(Format(QStringLiteral("%s の因数分解を中止しました"), press.input));
+    TellRebuilt(press.rebuilt);
+}
+
+void TForm1::finishPress(const std::vector<Integer>& libraryPrimes)
+{
+    const PendingPress press = std::exchange(pending_, {});
+    showWorking(false);
+    std::vector<Integer> primes = press.tablePrimes;
+    primes.insert(primes.end(), libraryPrimes.begin(), libraryPrimes.end());
+    Memo2->Lines->Clear();
     try {
-        bound = Trunc(Sqrt(n));
-    } catch (const EInvalidOp& e) {
-        throw EInvalidOp(e.Message() + WhatCanBeFactorised);
+        AddLadder(*Memo2->Lines, press.input, primes);
+        const std::string_view formula = Memo2->Lines->Strings(Memo2->Lines->Count() - 1);
+        Announce(Format(QStringLiteral("%s"), press.input) + ToUnicode(formula.substr(press.input.size())));
+        Memo2->Lines->SaveToFile(press.input + ".txt");
+    } catch (...) {
+        TellRebuilt(press.rebuilt);
+        throw;
     }
-    const std::size_t count = primes.size();
-    for (std::size_t i = 0; i < count;) {
-        const int p = primes[i];
-        if (p > bound)
-            break;
-        if (IntMod(n, p) != 0) {
-            ++i;
-            continue;
+    TellRebuilt(press.rebuilt);
+}
+
+void TForm1::failPress(const Exception& error)
+{
+    const PendingPress press = std::exchange(pending_, {});
+    showWorking(false);
+    // What is known stays in view; no report is written.
+    Memo2->Lines->Clear();
+    AddDivisions(*Memo2->Lines, press.value, press.tablePrimes);
+    TellRebuilt(press.rebuilt);
+    Application->ShowException(error);
+}
+
+void TForm1::StartFactorising()
+{
+    job_ = new FactorJob(this);
+    job_->OnDone = [this](const std::vector<Integer>& primes) {
+        Application->Dispatch([this, &primes] { finishPress(primes); });
+    };
+    job_->OnFailed = [this](const Exception& error) { failPress(error); };
+    progress_ = new QTimer(this);
+    progress_->setSingleShot(true);
+    connect(progress_, &QTimer::timeout, this, &TForm1::showProgress);
+    // Escape cancels the work, wherever the focus is in the window; at rest
+    // the window leaves Escape to its controls.
+    cancelKey_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    cancelKey_->setContext(Qt::WindowShortcut);
+    cancelKey_->setEnabled(false);
+    connect(cancelKey_, &QShortcut::activated, this, &TForm1::CancelWork);
+    // Enter in the field starts the number typed there, ending one being
+    // worked on; the same number goes on, and the user is told so.
+    connect(Edit1, &QLineEdit::returnPressed, this, [this] {
+        if (Working() && Edit1->Text() == pending_.input) {
+            Alert(Format(QStringLiteral("%s はまだ因数分解しています。中止するには Esc を押してください"),
+                         pending_.input));
+            return;
         }
-        report.Add(IntToStr(p) + " ) " + IntToStr(n));
-        n = IntDiv(n, p);
-        bound = Trunc(Sqrt(n));
-        formula += IntToStr(p) + times;
-    }
-
-    if (n == value) {
-        // 0 and 1 have no prime factor, and are not primes either.
-        report.Add(formula + (n < 2 ? Sjis("素数ではありません") : Sjis("素数")));
-    } else {
-        report.Add(IntToStr(n));
-        report.Add(formula + IntToStr(n));
-    }
+        CancelWork();
+        Button4->click();
+    });
 }

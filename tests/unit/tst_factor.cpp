@@ -1,8 +1,10 @@
 // "因数分解" on the real window: the ladder report on screen and on disk,
 // the errors, and the factors checked against GNU coreutils' factor.
 #include "Dialogs.h"
+#include "FactorJob.h"
 #include "Factorise.h"
 #include "FormFixture.h"
+#include "Library.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -13,6 +15,8 @@
 #include <QTextBlock>
 
 #include <sys/stat.h>
+
+#include <csignal>
 
 namespace {
 
@@ -62,6 +66,13 @@ std::vector<int> primesOf(const QByteArray& table)
     return primes;
 }
 
+// The report of the input, made in this process from the table's primes
+// and the library, as a press makes it.
+void addLadder(TStrings& report, const std::vector<int>& table, const AnsiString& input)
+{
+    AddLadder(report, input, PrimeFactors(ReadNumber(input), table));
+}
+
 } // namespace
 
 class TestFactor : public QObject {
@@ -99,6 +110,12 @@ private slots:
     void tableWithOtherLineBreaks_data();
     void tableWithOtherLineBreaks();
     void agreesWithCoreutilsFactor();
+    void pastTheTable_data();
+    void pastTheTable();
+    void workIsShownAndCancelled_data();
+    void workIsShownAndCancelled();
+    void sameNumberAgainGoesOn();
+    void workerKilledIsToldInABox();
 
 private:
     ApplicationFixture app_;
@@ -507,9 +524,10 @@ void TestFactor::errors_data()
     QTest::newRow("trailing blank") << "12 " << none << large_ << "" << "'12 ' は整数ではありません" + kCanBe;
     QTest::newRow("decimal point") << "1.5" << none << large_ << "" << "'1.5' は整数ではありません" + kCanBe;
     // The platform's sentence, and what can be typed instead.
-    QTest::newRow("too large") << "2147483648" << none << large_ << ""
-                               << "'2147483648' は整数ではありません。因数分解できるのは、0 から 2,147,483,647 までの整数 "
-                                  "(10 進数、または $、x、0x に続く 16 進数) です.";
+    QTest::newRow("more than 8 hexadecimal digits")
+        << "$100000000" << none << large_ << ""
+        << "'$100000000' は整数ではありません。因数分解できるのは、0 以上の整数 (10 進数は何桁でも、$、x、0x に続く "
+           "16 進数は 7FFFFFFF まで) です.";
     // Only the full-width forms of a number's characters are narrowed.
     QTest::newRow("full-width digits and a kana") << "１２あ" << none << large_ << "" << "'12あ' は整数ではありません" + kCanBe;
     QTest::newRow("full-width g is no hex digit") << "＄ｇ" << none << large_ << "" << "'$ｇ' は整数ではありません" + kCanBe;
@@ -520,9 +538,9 @@ void TestFactor::errors_data()
 
     // The longest paste the field takes: the box quotes it in part, so that
     // what went wrong stays in view.
-    const QString paste(1024, u'1');
+    const QString paste = QString(1023, u'1') + u'a';
     QTest::newRow("long paste") << paste << none << large_ << ""
-                                << "'" + paste.left(40) + "…" + paste.left(20) + "' は整数ではありません" + kCanBe;
+                                << "'" + paste.left(40) + "…" + paste.right(20) + "' は整数ではありません" + kCanBe;
     QTest::newRow("invisible character") << "1\u200B2" << none << large_ << "" << "'1?2' は整数ではありません" + kCanBe;
 
     // A folder at a table's name: the box names the folder it is in, and
@@ -732,7 +750,7 @@ void TestFactor::damagedTablesAreRebuilt()
         QVERIFY(lines.last().startsWith(input.toLatin1() + " = "));
         QCOMPARE(readBytes(input + ".txt"), joinLines(lines));
         TStrings expected;
-        QVERIFY_THROWS_NO_EXCEPTION(AddLadder(expected, primesOf(large_), input.toStdString()));
+        QVERIFY_THROWS_NO_EXCEPTION(addLadder(expected, primesOf(large_), input.toStdString()));
         QCOMPARE(ToUnicode(f.form.Memo2->Lines->Text()), ToUnicode(expected.Text()));
     }
     // Told once: the next press answers without a box.
@@ -852,7 +870,7 @@ void TestFactor::agreesWithCoreutilsFactor()
     for (int i = 0; i < inputs.size(); ++i) {
         const QString input = QString::number(inputs[i]);
         TStrings report;
-        QVERIFY_THROWS_NO_EXCEPTION(AddLadder(report, table, input.toStdString()));
+        QVERIFY_THROWS_NO_EXCEPTION(addLadder(report, table, input.toStdString()));
         QList<QByteArray> lines;
         for (int l = 0; l < report.Count(); ++l)
             lines << QByteArray(report.Strings(l).data(), qsizetype(report.Strings(l).size()));
@@ -880,6 +898,218 @@ void TestFactor::agreesWithCoreutilsFactor()
             QCOMPARE(readBytes(input + ".txt"), joinLines(lines));
         }
     }
+}
+
+namespace {
+
+// Two primes of 35 digits: the worker would take half a minute or more.
+const QString kSlow = QStringLiteral("300000000000000000000000000000006080000000000000000000000000000005597");
+const QString kDigitsLeft = QStringLiteral("残りの 69 桁を因数分解しています");
+
+// The report, made by the tests' own reading of the ladder from primes
+// known by construction.
+QStringList ladderOf(const QString& input, const QStringList& primes)
+{
+    if (primes.size() == 1)
+        return {input + " = 素数"};
+    Integer n = 1;
+    for (const QString& p : primes)
+        n *= Integer(p.toStdString());
+    QStringList lines;
+    for (qsizetype i = 0; i + 1 < primes.size(); ++i) {
+        lines << primes[i] + " ) " + QString::fromStdString(n.get_str());
+        n /= Integer(primes[i].toStdString());
+    }
+    lines << primes.last() << input + " = " + primes.join(" × ");
+    return lines;
+}
+
+// The worker's process id while it works.
+qint64 workerOf(TForm1& form)
+{
+    const FactorJob* job = form.findChild<FactorJob*>();
+    return job ? job->WorkerId() : 0;
+}
+
+bool processGone(qint64 pid)
+{
+    return pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+bool doneWorking(TForm1& form)
+{
+    return QTest::qWaitFor([&form] { return !form.Working(); }, 300000);
+}
+
+} // namespace
+
+void TestFactor::pastTheTable_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QStringList>("lines");
+    // Within a press (below 2^64), written out whole.
+    QTest::newRow("2^64 - 1")
+        << "18446744073709551615"
+        << QStringList{"3 ) 18446744073709551615", "5 ) 6148914691236517205", "17 ) 1229782938247303441",
+                       "257 ) 72340172838076673", "641 ) 281479271743489", "65537 ) 439125228929", "6700417",
+                       "18446744073709551615 = 3 × 5 × 17 × 257 × 641 × 65537 × 6700417"};
+    QTest::newRow("largest 64-bit prime") << "18446744073709551557" << QStringList{"18446744073709551557 = 素数"};
+    QTest::newRow("two 32-bit primes, leading blank and zeros kept")
+        << " 0018446743979220271189"
+        << ladderOf(" 0018446743979220271189", {"4294967279", "4294967291"});
+    QTest::newRow("square past the table") << "10000600009" << ladderOf("10000600009", {"100003", "100003"});
+    // By the worker.
+    QTest::newRow("prime just past 2^64") << "18446744073709551629" << QStringList{"18446744073709551629 = 素数"};
+    QTest::newRow("table primes, then a 25-digit prime squared")
+        << "+24000000000000000000000336000000000000000000001176"
+        << ladderOf("+24000000000000000000000336000000000000000000001176",
+                    {"2", "2", "2", "3", "1000000000000000000000007", "1000000000000000000000007"});
+    QTest::newRow("40 digits, two primes")
+        << "1000000000000000005490000000000000001989"
+        << ladderOf("1000000000000000005490000000000000001989", {"10000000000000000051", "100000000000000000039"});
+    QTest::newRow("60 digits, two primes")
+        << "121932631137021795226185032752758725782151044046102621551703"
+        << ladderOf("121932631137021795226185032752758725782151044046102621551703",
+                    {"123456789012345678901234567907", "987654321098765432109876543229"});
+    // Past the file name's limit: factorised and shown, with its box.
+    const QString tooLong = "1" + QString(251, u'0');
+    QStringList powers;
+    for (int i = 0; i < 251; ++i)
+        powers << "2";
+    for (int i = 0; i < 251; ++i)
+        powers << "5";
+    QTest::newRow("10^251, past the file name's limit") << tooLong << ladderOf(tooLong, powers);
+}
+
+void TestFactor::pastTheTable()
+{
+    QFETCH(QString, input);
+    QFETCH(QStringList, lines);
+    FormFixture f;
+    const QList<SeenBox> boxes = answerBoxes([&] {
+        f.press(input);
+        QVERIFY(doneWorking(f.form));
+    });
+    QApplication::processEvents();
+    const QList<QByteArray> expected = sjisLines(lines);
+    QCOMPARE(f.resultLines(), expected);
+    if (input.size() <= 251) {
+        QCOMPARE(boxes.size(), 0);
+        QCOMPARE(readBytes(input + ".txt"), joinLines(expected));
+    } else {
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].text.contains("名前が長すぎます"), qPrintable(boxes[0].text));
+    }
+    QCOMPARE(f.form.Button4->text(), QStringLiteral("因数分解"));
+}
+
+void TestFactor::workIsShownAndCancelled_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Escape in the field") << "escape";
+    QTest::newRow("Escape in the result list") << "escape in list";
+    QTest::newRow("a click on 中止") << "click";
+    QTest::newRow("a screen reader's press of 中止") << "assistive";
+    QTest::newRow("Enter on another number") << "another";
+    QTest::newRow("終り") << "quit";
+}
+
+void TestFactor::workIsShownAndCancelled()
+{
+    QFETCH(QString, how);
+    FormFixture f;
+    QVERIFY(writeBytes(kLargeTable, large_));
+    // 12 × the slow number: the table's divisions are known at once.
+    const QString input = "3600000000000000000000000000000072960000000000000000000000000000067164";
+    f.press(input);
+    QVERIFY(f.form.Working());
+    const qint64 worker = workerOf(f.form);
+    QVERIFY(worker > 0);
+
+    // Within about half a second the list shows what is known and that the
+    // work goes on; the button is the cancel, and the window answers.
+    QVERIFY(QTest::qWaitFor([&] { return f.resultLines().size() == 4; }, 300000));
+    const QStringList known = ladderOf(input, {"2", "2", "3", kSlow}).mid(0, 3);
+    QCOMPARE(f.resultLines().mid(0, 3), sjisLines(known));
+    QVERIFY2(ToUnicode(f.resultLines()[3].toStdString()).startsWith(kDigitsLeft + " ("),
+             f.resultLines()[3].constData());
+    QCOMPARE(f.form.Button4->text(), QStringLiteral("中止"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(f.form.Button4)->text(QAccessible::Name), QStringLiteral("中止"));
+    QTest::keyClicks(f.form.Edit1, "7");
+    QCOMPARE(f.form.Edit1->text(), QStringLiteral("7"));
+    QTest::keyClick(f.form.Edit1, Qt::Key_Backspace);
+    QCOMPARE(QAccessible::queryAccessibleInterface(f.form.Memo2)->text(QAccessible::Name), QStringLiteral("因数分解の結果"));
+
+    if (how == "escape") {
+        QTest::keyClick(f.form.Edit1, Qt::Key_Escape);
+    } else if (how == "escape in list") {
+        f.form.Memo2->setFocus();
+        QTest::keyClick(f.form.Memo2, Qt::Key_Escape);
+    } else if (how == "click") {
+        QTest::mouseClick(f.form.Button4, Qt::LeftButton);
+    } else if (how == "assistive") {
+        QAccessible::queryAccessibleInterface(f.form.Button4)->actionInterface()->doAction(
+            QAccessibleActionInterface::pressAction());
+        QCoreApplication::sendPostedEvents();
+    } else if (how == "another") {
+        QCOMPARE(f.press("12", true).size(), 0);
+        QCOMPARE(readBytes("12.txt"), sjisBytes("2 ) 12\r\n2 ) 6\r\n3\r\n12 = 2 × 2 × 3\r\n"));
+    } else if (how == "quit") {
+        QTest::mouseClick(f.form.Button2, Qt::LeftButton);
+        QVERIFY(!f.form.isVisible());
+    }
+    // Ended at once: no worker left, no report, and the user told.
+    QVERIFY(processGone(worker));
+    QVERIFY(!f.form.Working());
+    QVERIFY(!QFile::exists(input + ".txt"));
+    QCOMPARE(f.form.Button4->text(), QStringLiteral("因数分解"));
+    if (how == "another" || how == "quit") // the window has gone, or has moved on
+        return;
+    QApplication::processEvents();
+    QCOMPARE(f.resultLines().last(), sjisBytes(qPrintable(input + " の因数分解を中止しました")));
+    QCOMPARE(announced(f.form), QStringList{input.left(40) + "…" + input.right(20) + " の因数分解を中止しました"});
+}
+
+void TestFactor::sameNumberAgainGoesOn()
+{
+    // Enter again on the number being worked on does not start it over.
+    FormFixture f;
+    f.press(kSlow);
+    const qint64 worker = workerOf(f.form);
+    QVERIFY(worker > 0);
+    QTest::keyClick(f.form.Edit1, Qt::Key_Return);
+    QCOMPARE(workerOf(f.form), worker);
+    QVERIFY(f.form.Working());
+    QApplication::processEvents();
+    QVERIFY2(announced(f.form).contains(kSlow.left(40) + "…" + kSlow.right(20)
+                                        + " はまだ因数分解しています。中止するには Esc を押してください"),
+             qPrintable(announced(f.form).join(" / ")));
+    f.form.CancelWork();
+    QVERIFY(processGone(worker));
+}
+
+void TestFactor::workerKilledIsToldInABox()
+{
+    // A library that ends unasked (killed, out of memory, crashed) is told
+    // in a box; the window goes on, and no report is written.
+    FormFixture f;
+    f.press(kSlow);
+    const qint64 worker = workerOf(f.form);
+    QVERIFY(worker > 0);
+    const QList<SeenBox> boxes = answerBoxes([&] {
+        ::kill(pid_t(worker), SIGKILL);
+        QVERIFY(doneWorking(f.form));
+    });
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, QStringLiteral("因数分解のプロセスが途中で終了しました (シグナル 9: Killed)。"
+                                           "もう一度押すと、初めからやり直します."));
+    QCOMPARE(boxes[0].icon, int(QMessageBox::Critical));
+    QVERIFY(!QFile::exists(kSlow + ".txt"));
+    QVERIFY(f.form.isVisible());
+    QCOMPARE(f.form.Button4->text(), QStringLiteral("因数分解"));
+    // And the next press answers.
+    QCOMPARE(f.press("12").size(), 0);
+    QVERIFY(QFile::exists("12.txt"));
 }
 
 QTEST_MAIN(TestFactor)

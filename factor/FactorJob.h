@@ -1,0 +1,55 @@
+// One number factorised by the library in a worker process of its own
+// (soinsu-factor), off the window's thread: the window stays free, a cancel
+// ends the work at once, and a library that fails ends the worker only.
+#pragma once
+
+#include "Number.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QProcess>
+
+#include <functional>
+#include <vector>
+
+class FactorJob : public QObject {
+    Q_OBJECT
+
+public:
+    // The worker beside the program's own file.
+    static QString DefaultWorker();
+
+    explicit FactorJob(QObject* parent = nullptr, QString worker = DefaultWorker());
+    ~FactorJob() override;
+    FactorJob(const FactorJob&) = delete;
+    FactorJob& operator=(const FactorJob&) = delete;
+
+    // Starts factorising n (n ≥ 2). Once the worker is done, OnDone gets the
+    // primes, ascending, each as often as it divides, their product checked
+    // to be n and each proven prime by the library; or OnFailed an error
+    // that says what happened (the worker could not start, ran out of
+    // memory, was killed, answered what is not n's factorisation).
+    void Start(const Integer& n);
+    // Ends the work at once: the worker is killed and reaped, and neither
+    // OnDone nor OnFailed is called.
+    void Cancel();
+
+    bool Running() const { return process_.state() != QProcess::NotRunning; }
+    // The worker's process id while it runs; 0 otherwise.
+    qint64 WorkerId() const { return process_.processId(); }
+    const Integer& Number() const { return n_; }
+    // Milliseconds since Start.
+    qint64 Elapsed() const { return clock_.elapsed(); }
+
+    std::function<void(const std::vector<Integer>&)> OnDone;
+    std::function<void(const Exception&)> OnFailed;
+
+private:
+    void finished(int exitCode, QProcess::ExitStatus status);
+    void failed(const QString& why);
+
+    QString worker_;
+    QProcess process_;
+    Integer n_;
+    QElapsedTimer clock_;
+};

@@ -1,0 +1,31 @@
+// The number-theory library: what is left past the prime table is
+// factorised and each factor proven prime by PARI (factorint: rho, ECM and
+// the quadratic sieve, each where it is fastest; isprime: a proof, APR-CL
+// past 2^64).
+#pragma once
+
+#include "Ladder.h"
+#include "Number.h"
+
+#include <cstddef>
+#include <vector>
+
+// The library's failure: what it said, as the user is told it.
+class EFactorError : public Exception { using Exception::Exception; };
+
+// Starts the library in this process, with a stack of stack bytes that may
+// grow to maxStack. Called at most once, before LibraryFactor; without it,
+// the first LibraryFactor starts it with a small stack (enough below 2^64).
+void StartLibrary(std::size_t stack, std::size_t maxStack);
+
+// The prime factors of n (n ≥ 2), ascending, each as often as it divides,
+// each proven prime. Raises EOutOfMemory when the library's stack is
+// exhausted, EFactorError for any other failure of the library, and
+// EFactorError when a factor cannot be proven prime.
+std::vector<Integer> LibraryFactor(const Integer& n);
+
+// The whole factorisation of value in this process, as a press finds it:
+// the table's primes divided out first, the rest by the library. For the
+// tests, benchmarks and tools; the window has the worker do the rest past
+// 64 bits.
+std::vector<Integer> PrimeFactors(const Integer& value, const std::vector<int>& table);
