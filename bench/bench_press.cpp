@@ -100,6 +100,23 @@ void laterPresses(benchmark::State& state, std::chrono::milliseconds idle)
 }
 
 void WarmPress(benchmark::State& state) { laterPresses(state, {}); }
+
+// A later press within 64 bits, where the library answers within the press:
+// the largest 64-bit prime (the walk over the whole table, then the
+// library's proof) and a product of the two largest 32-bit primes (the
+// whole table, then the library's factorisation).
+void WarmPress64(benchmark::State& state)
+{
+    const char* input = state.range(0) == 0 ? "18446744073709551557" : "18446743979220271189";
+    clearFolder();
+    press(input);
+    for (auto _ : state) {
+        state.PauseTiming();
+        type(input);
+        state.ResumeTiming();
+        click();
+    }
+}
 void WarmPressAfterIdle(benchmark::State& state) { laterPresses(state, kUserPace); }
 
 // The report of the longest walk, saved once by a press.
@@ -310,6 +327,7 @@ BENCHMARK(DurableSave)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ColdFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ColdPress)->Unit(benchmark::kMicrosecond);
 BENCHMARK(WarmPress)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WarmPress64)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DurableSaveAfterIdle)->Unit(benchmark::kMicrosecond)->Iterations(40);
 BENCHMARK(WarmPressAfterIdle)->Unit(benchmark::kMicrosecond)->Iterations(40);
 BENCHMARK(LargeTableBuild)->Unit(benchmark::kMicrosecond);

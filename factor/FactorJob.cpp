@@ -46,11 +46,11 @@ FactorJob::FactorJob(QObject* parent, QString worker)
     : QObject(parent)
     , worker_(std::move(worker))
 {
-    // The worker works nowhere near the user's folder, and has no standard
-    // input; it ends with the window, however the window ends (a kill, a
-    // logout's SIGTERM): the kernel kills it once its parent is gone.
+    // The worker works nowhere near the user's folder, and ends with the
+    // window however the window ends (a kill, a logout's SIGTERM): the
+    // kernel kills it once its parent is gone.
+    process_.setProgram(worker_);
     process_.setWorkingDirectory(QDir::rootPath());
-    process_.setStandardInputFile(QProcess::nullDevice());
     const pid_t window = getpid();
     process_.setChildProcessModifier([window] {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -59,7 +59,7 @@ FactorJob::FactorJob(QObject* parent, QString worker)
     });
     connect(&process_, &QProcess::finished, this, &FactorJob::finished);
     connect(&process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
+        if (error == QProcess::FailedToStart && working_)
             failed(QStringLiteral("因数分解のプログラム %1 を起動できません (%2)。プログラムを入れ直してください")
                        .arg(QDir::toNativeSeparators(worker_), process_.errorString()));
     });
@@ -67,19 +67,35 @@ FactorJob::FactorJob(QObject* parent, QString worker)
 
 FactorJob::~FactorJob()
 {
-    Cancel();
+    end();
+}
+
+void FactorJob::Prepare()
+{
+    if (process_.state() == QProcess::NotRunning)
+        process_.start();
 }
 
 void FactorJob::Start(const Integer& n)
 {
     Cancel();
     n_ = n;
+    working_ = true;
     clock_.start();
-    process_.start(worker_, {QString::fromStdString(n.get_str(10))});
+    Prepare();
+    process_.write(QByteArray::fromStdString(n.get_str(10)) + '\n');
+    process_.closeWriteChannel();
 }
 
 void FactorJob::Cancel()
 {
+    if (working_)
+        end();
+}
+
+void FactorJob::end()
+{
+    working_ = false;
     if (process_.state() == QProcess::NotRunning)
         return;
     const QSignalBlocker quiet(process_);
@@ -89,12 +105,17 @@ void FactorJob::Cancel()
 
 void FactorJob::failed(const QString& why)
 {
+    working_ = false;
     if (OnFailed)
         OnFailed(EFactorError(why));
 }
 
 void FactorJob::finished(int exitCode, QProcess::ExitStatus status)
 {
+    // A worker prepared ahead that ended unasked is simply started again
+    // when a number comes.
+    if (!working_)
+        return;
     const QByteArray said = process_.readAllStandardError().trimmed();
     if (status == QProcess::CrashExit) {
         failed(QStringLiteral("因数分解のプロセスが途中で終了しました (シグナル %1: %2)")
@@ -104,6 +125,7 @@ void FactorJob::finished(int exitCode, QProcess::ExitStatus status)
         return;
     }
     if (exitCode == 3) {
+        working_ = false;
         if (OnFailed)
             OnFailed(EOutOfMemory(
                 QStringLiteral("因数分解に使えるメモリ (160 MB) が足りなくなりました。この数は因数分解できません")));
@@ -131,6 +153,7 @@ void FactorJob::finished(int exitCode, QProcess::ExitStatus status)
         failed(QStringLiteral("因数分解のプロセスの答えが正しくありません") + kAgain);
         return;
     }
+    working_ = false;
     if (OnDone)
         OnDone(primes);
 }

@@ -24,19 +24,26 @@ public:
     FactorJob(const FactorJob&) = delete;
     FactorJob& operator=(const FactorJob&) = delete;
 
-    // Starts factorising n (n ≥ 2). Once the worker is done, OnDone gets the
+    // Starts a worker ahead of the number it is to factorise: it loads the
+    // library and waits, so that Start answers as soon as the library can
+    // (a worker takes some 20 ms to start). Nothing when one waits already.
+    void Prepare();
+    // Starts factorising n (n ≥ 2), with the worker prepared if there is
+    // one. Once the worker is done, OnDone gets the
     // primes, ascending, each as often as it divides, their product checked
     // to be n and each proven prime by the library; or OnFailed an error
     // that says what happened (the worker could not start, ran out of
     // memory, was killed, answered what is not n's factorisation).
     void Start(const Integer& n);
     // Ends the work at once: the worker is killed and reaped, and neither
-    // OnDone nor OnFailed is called.
+    // OnDone nor OnFailed is called. A worker prepared for the next number
+    // is left waiting.
     void Cancel();
 
-    bool Running() const { return process_.state() != QProcess::NotRunning; }
-    // The worker's process id while it runs; 0 otherwise.
-    qint64 WorkerId() const { return process_.processId(); }
+    // Whether a number is being factorised.
+    bool Running() const { return working_; }
+    // The worker's process id while it works on a number; 0 otherwise.
+    qint64 WorkerId() const { return working_ ? process_.processId() : 0; }
     const Integer& Number() const { return n_; }
     // Milliseconds since Start.
     qint64 Elapsed() const { return clock_.elapsed(); }
@@ -47,9 +54,12 @@ public:
 private:
     void finished(int exitCode, QProcess::ExitStatus status);
     void failed(const QString& why);
+    // Kills and reaps the worker, whatever it is doing.
+    void end();
 
     QString worker_;
     QProcess process_;
     Integer n_;
+    bool working_ = false;
     QElapsedTimer clock_;
 };

@@ -156,6 +156,9 @@ void TForm1::finishPress(const std::vector<Integer>& libraryPrimes)
         throw;
     }
     TellRebuilt(press.rebuilt);
+    // The next large number is likely near: a worker waits for it.
+    if (Edit1->Text().size() >= 20)
+        job_->Prepare();
 }
 
 void TForm1::failPress(const Exception& error)
@@ -187,6 +190,12 @@ void TForm1::StartFactorising()
     connect(cancelKey_, &QShortcut::activated, this, &TForm1::CancelWork);
     // Enter in the field starts the number typed there, ending one being
     // worked on; the same number goes on, and the user is told so.
+    // A number past 19 digits may need the worker: it is started as the
+    // user types, so that loading the library takes none of the press.
+    connect(Edit1, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text.size() >= 20)
+            job_->Prepare();
+    });
     connect(Edit1, &QLineEdit::returnPressed, this, [this] {
         if (Working() && Edit1->Text() == pending_.input) {
             Alert(Format(QStringLiteral("%s はまだ因数分解しています。中止するには Esc を押してください"),

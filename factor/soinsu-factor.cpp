@@ -1,6 +1,9 @@
 // The worker the window starts for a number the library must factorise: it
-// reads the number (decimal) from its argument, and writes each prime
-// factor on a line of its own, ascending, then "end". A process of its own,
+// loads the library, then reads the number (decimal) as a line of its
+// standard input, and writes each prime factor on a line of its own,
+// ascending, then "end". The window starts it ahead of the number, so that
+// loading takes none of the user's time; standard input closed before a
+// number comes ends it quietly. A process of its own,
 // so that the window stays free, a cancel ends it at once, and a library
 // that fails or exhausts its memory ends the worker, not the window.
 //
@@ -11,8 +14,7 @@
 #include <sys/resource.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <iostream>
 #include <string>
 
 namespace {
@@ -23,23 +25,17 @@ constexpr std::size_t kStack = std::size_t(8) << 20;
 constexpr std::size_t kMaxStack = std::size_t(160) << 20;
 constexpr rlim_t kAddressSpace = rlim_t(512) << 20;
 
-bool isDecimal(const char* text)
+bool isDecimal(const std::string& text)
 {
-    if (!*text)
-        return false;
-    for (; *text; ++text) {
-        if (*text < '0' || *text > '9')
-            return false;
-    }
-    return true;
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
 
 } // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char**)
 {
-    if (argc != 2 || !isDecimal(argv[1])) {
-        std::fputs("usage: soinsu-factor DECIMAL\n", stderr);
+    if (argc != 1) {
+        std::fputs("usage: soinsu-factor < NUMBER (one decimal line)\n", stderr);
         return 2;
     }
 #ifndef __SANITIZE_ADDRESS__ // whose shadow memory alone is terabytes of address space
@@ -48,12 +44,14 @@ int main(int argc, char** argv)
 #endif
     try {
         StartLibrary(kStack, kMaxStack);
-        const Integer n(argv[1], 10);
-        if (n < 2) {
-            std::fputs("soinsu-factor: the number must be at least 2\n", stderr);
+        std::string line;
+        if (!std::getline(std::cin, line))
+            return 0; // no number came
+        if (!isDecimal(line) || Integer(line, 10) < 2) {
+            std::fputs("soinsu-factor: the number must be decimal, at least 2\n", stderr);
             return 2;
         }
-        for (const Integer& p : LibraryFactor(n))
+        for (const Integer& p : LibraryFactor(Integer(line, 10)))
             std::printf("%s\n", p.get_str(10).c_str());
         std::puts("end");
         return std::fflush(stdout) == 0 ? 0 : 4;
