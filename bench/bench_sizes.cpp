@@ -34,8 +34,9 @@ int main(int argc, char* argv[])
         QElapsedTimer clock;
         clock.start();
         form->Button4->click();
-        if (!QTest::qWaitFor([&] { return !form->Working() && QFile::exists(number + ".txt"); }, 3600000))
-            return 1;
+        // Each event as it comes, so that the time is the press's, not a poll's.
+        while (form->Working() || !QFile::exists(number + ".txt"))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         std::printf("%lld %.3f\n", static_cast<long long>(number.size()), double(clock.nsecsElapsed()) / 1e9);
         std::fflush(stdout);
     }

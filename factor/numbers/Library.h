@@ -10,9 +10,6 @@
 #include <cstddef>
 #include <vector>
 
-// The library's failure: what it said, as the user is told it.
-class EFactorError : public Exception { using Exception::Exception; };
-
 // Starts the library in this process, with a stack of stack bytes that may
 // grow to maxStack. Called at most once, before LibraryFactor; without it,
 // the first LibraryFactor starts it with a small stack (enough below 2^64).

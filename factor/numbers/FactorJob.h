@@ -53,7 +53,7 @@ public:
 
 private:
     void finished(int exitCode, QProcess::ExitStatus status);
-    void failed(const QString& why);
+    void fail(const QString& why);
     // Kills and reaps the worker, whatever it is doing.
     void end();
 

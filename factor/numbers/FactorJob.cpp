@@ -1,7 +1,5 @@
 #include "FactorJob.h"
 
-#include "Library.h"
-
 #include <QCoreApplication>
 #include <QDir>
 
@@ -60,7 +58,7 @@ FactorJob::FactorJob(QObject* parent, QString worker)
     connect(&process_, &QProcess::finished, this, &FactorJob::finished);
     connect(&process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart && working_)
-            failed(QStringLiteral("因数分解のプログラム %1 を起動できません (%2)。プログラムを入れ直してください")
+            fail(QStringLiteral("因数分解のプログラム %1 を起動できません (%2)。プログラムを入れ直してください")
                        .arg(QDir::toNativeSeparators(worker_), process_.errorString()));
     });
 }
@@ -103,7 +101,7 @@ void FactorJob::end()
     process_.waitForFinished(-1);
 }
 
-void FactorJob::failed(const QString& why)
+void FactorJob::fail(const QString& why)
 {
     working_ = false;
     if (OnFailed)
@@ -118,7 +116,7 @@ void FactorJob::finished(int exitCode, QProcess::ExitStatus status)
         return;
     const QByteArray said = process_.readAllStandardError().trimmed();
     if (status == QProcess::CrashExit) {
-        failed(QStringLiteral("因数分解のプロセスが途中で終了しました (シグナル %1: %2)")
+        fail(QStringLiteral("因数分解のプロセスが途中で終了しました (シグナル %1: %2)")
                    .arg(exitCode)
                    .arg(QString::fromLocal8Bit(strsignal(exitCode)))
                + kAgain);
@@ -132,7 +130,7 @@ void FactorJob::finished(int exitCode, QProcess::ExitStatus status)
         return;
     }
     if (exitCode != 0) {
-        failed(QStringLiteral("因数分解のプロセスがエラーで終了しました (終了コード %1%2)")
+        fail(QStringLiteral("因数分解のプロセスがエラーで終了しました (終了コード %1%2)")
                    .arg(exitCode)
                    .arg(said.isEmpty() ? QString() : QStringLiteral(": ") + QString::fromLocal8Bit(said))
                + kAgain);
@@ -150,7 +148,7 @@ void FactorJob::finished(int exitCode, QProcess::ExitStatus status)
         product *= primes[i];
     }
     if (!sound || product != n_) {
-        failed(QStringLiteral("因数分解のプロセスの答えが正しくありません") + kAgain);
+        fail(QStringLiteral("因数分解のプロセスの答えが正しくありません") + kAgain);
         return;
     }
     working_ = false;

@@ -24,5 +24,9 @@ inline const QString WhatCanBeFactorised =
 // followed by WhatCanBeFactorised.
 Integer ReadNumber(const AnsiString& input);
 
+// A factorisation that failed: what the library or its worker said, as the
+// user is told it.
+class EFactorError : public Exception { using Exception::Exception; };
+
 // The decimal digits of n, as the report writes numbers.
 AnsiString ToDecimal(const Integer& n);
