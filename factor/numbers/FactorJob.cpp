@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTimer>
 
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -42,88 +43,126 @@ QString FactorJob::DefaultWorker()
 
 FactorJob::FactorJob(QObject* parent, QString worker)
     : QObject(parent)
-    , worker_(std::move(worker))
+    , program_(std::move(worker))
 {
-    // The worker works nowhere near the user's folder, and ends with the
-    // window however the window ends (a kill, a logout's SIGTERM): the
-    // kernel kills it once its parent is gone.
-    process_.setProgram(worker_);
-    process_.setWorkingDirectory(QDir::rootPath());
-    const pid_t window = getpid();
-    process_.setChildProcessModifier([window] {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (getppid() != window)
-            _exit(1);
-    });
-    connect(&process_, &QProcess::finished, this, &FactorJob::finished);
-    connect(&process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart && working_)
-            fail(QStringLiteral("因数分解のプログラム %1 を起動できません (%2)。プログラムを入れ直してください")
-                       .arg(QDir::toNativeSeparators(worker_), process_.errorString()));
-    });
 }
 
 FactorJob::~FactorJob()
 {
-    end();
+    // Every worker ends with the job: the one working, the one waiting, and
+    // any that answered and is still ending.
+    Cancel();
+    std::vector<QProcess*> all = {spare_.get()};
+    for (QProcess* ending : findChildren<QProcess*>(Qt::FindDirectChildrenOnly))
+        all.push_back(ending);
+    for (QProcess* process : all) {
+        if (process && process->state() != QProcess::NotRunning) {
+            process->disconnect(this);
+            process->kill();
+            process->waitForFinished(-1);
+        }
+    }
+}
+
+std::unique_ptr<QProcess> FactorJob::startWorker()
+{
+    auto process = std::make_unique<QProcess>();
+    // The worker works nowhere near the user's folder, and ends with the
+    // window however the window ends (a kill, a logout's SIGTERM): the
+    // kernel kills it once its parent is gone.
+    process->setProgram(program_);
+    process->setWorkingDirectory(QDir::rootPath());
+    const pid_t window = getpid();
+    process->setChildProcessModifier([window] {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != window)
+            _exit(1);
+    });
+    QProcess* const p = process.get();
+    connect(p, &QProcess::finished, this,
+            [this, p](int exitCode, QProcess::ExitStatus status) { finished(p, exitCode, status); });
+    // The answer is taken as soon as it is whole, not once the worker has
+    // ended (its ending takes a millisecond or two more).
+    connect(p, &QProcess::readyReadStandardOutput, this, [this, p] {
+        if (p == worker_.get() && output_.append(p->readAllStandardOutput()).endsWith("\nend\n"))
+            answered();
+    });
+    connect(p, &QProcess::errorOccurred, this, [this, p](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart && p == worker_.get())
+            fail(QStringLiteral("因数分解のプログラム %1 を起動できません (%2)。プログラムを入れ直してください")
+                     .arg(QDir::toNativeSeparators(program_), p->errorString()));
+    });
+    process->start();
+    return process;
 }
 
 void FactorJob::Prepare()
 {
-    if (process_.state() == QProcess::NotRunning)
-        process_.start();
+    if (!spare_ || spare_->state() == QProcess::NotRunning)
+        spare_ = startWorker();
 }
 
 void FactorJob::Start(const Integer& n)
 {
     Cancel();
     n_ = n;
-    working_ = true;
+    output_.clear();
     clock_.start();
     Prepare();
-    process_.write(QByteArray::fromStdString(n.get_str(10)) + '\n');
-    process_.closeWriteChannel();
+    worker_ = std::move(spare_);
+    worker_->write(QByteArray::fromStdString(n.get_str(10)) + '\n');
+    worker_->closeWriteChannel();
 }
 
 void FactorJob::Cancel()
 {
-    if (working_)
-        end();
+    if (!worker_)
+        return;
+    const std::unique_ptr<QProcess> process = std::move(worker_);
+    const QSignalBlocker quiet(process.get());
+    process->kill();
+    process->waitForFinished(-1);
 }
 
-void FactorJob::end()
+void FactorJob::letEnd(std::unique_ptr<QProcess> process)
 {
-    working_ = false;
-    if (process_.state() == QProcess::NotRunning)
+    if (!process)
         return;
-    const QSignalBlocker quiet(process_);
-    process_.kill();
-    process_.waitForFinished(-1);
+    // Deleted later: this may run within one of the process's own signals.
+    QProcess* const p = process.release();
+    p->disconnect(this);
+    if (p->state() == QProcess::NotRunning) {
+        p->deleteLater();
+        return;
+    }
+    p->setParent(this); // killed with the job, at the latest
+    connect(p, &QProcess::finished, p, &QObject::deleteLater);
+    QTimer::singleShot(1000, p, [p] { p->kill(); });
 }
 
 void FactorJob::fail(const QString& why)
 {
-    working_ = false;
+    letEnd(std::move(worker_));
     if (OnFailed)
         OnFailed(EFactorError(why));
 }
 
-void FactorJob::finished(int exitCode, QProcess::ExitStatus status)
+void FactorJob::finished(QProcess* process, int exitCode, QProcess::ExitStatus status)
 {
     // A worker prepared ahead that ended unasked is simply started again
-    // when a number comes.
-    if (!working_)
+    // when a number comes; one that has answered is done with.
+    if (process != worker_.get())
         return;
-    const QByteArray said = process_.readAllStandardError().trimmed();
+    const QByteArray said = process->readAllStandardError().trimmed();
     if (status == QProcess::CrashExit) {
         fail(QStringLiteral("因数分解のプロセスが途中で終了しました (シグナル %1: %2)")
-                   .arg(exitCode)
-                   .arg(QString::fromLocal8Bit(strsignal(exitCode)))
-               + kAgain);
+                 .arg(exitCode)
+                 .arg(QString::fromLocal8Bit(strsignal(exitCode)))
+             + kAgain);
         return;
     }
     if (exitCode == 3) {
-        working_ = false;
+        letEnd(std::move(worker_));
         if (OnFailed)
             OnFailed(EOutOfMemory(
                 QStringLiteral("因数分解に使えるメモリ (160 MB) が足りなくなりました。この数は因数分解できません")));
@@ -131,17 +170,23 @@ void FactorJob::finished(int exitCode, QProcess::ExitStatus status)
     }
     if (exitCode != 0) {
         fail(QStringLiteral("因数分解のプロセスがエラーで終了しました (終了コード %1%2)")
-                   .arg(exitCode)
-                   .arg(said.isEmpty() ? QString() : QStringLiteral(": ") + QString::fromLocal8Bit(said))
-               + kAgain);
+                 .arg(exitCode)
+                 .arg(said.isEmpty() ? QString() : QStringLiteral(": ") + QString::fromLocal8Bit(said))
+             + kAgain);
         return;
     }
+    output_.append(process->readAllStandardOutput());
+    answered();
+}
+
+void FactorJob::answered()
+{
     // Nothing is taken on trust: the primes must multiply to the number,
     // ascending, each passing a probable-prime test of our own beside the
     // library's proof.
     std::vector<Integer> primes;
     Integer product = 1;
-    bool sound = readPrimes(process_.readAllStandardOutput(), primes) && !primes.empty();
+    bool sound = readPrimes(output_, primes) && !primes.empty();
     for (std::size_t i = 0; sound && i < primes.size(); ++i) {
         sound = primes[i] >= 2 && (i == 0 || primes[i - 1] <= primes[i])
                 && mpz_probab_prime_p(primes[i].get_mpz_t(), 30) > 0;
@@ -151,7 +196,7 @@ void FactorJob::finished(int exitCode, QProcess::ExitStatus status)
         fail(QStringLiteral("因数分解のプロセスの答えが正しくありません") + kAgain);
         return;
     }
-    working_ = false;
+    letEnd(std::move(worker_));
     if (OnDone)
         OnDone(primes);
 }

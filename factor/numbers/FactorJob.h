@@ -10,6 +10,7 @@
 #include <QProcess>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class FactorJob : public QObject {
@@ -41,9 +42,9 @@ public:
     void Cancel();
 
     // Whether a number is being factorised.
-    bool Running() const { return working_; }
+    bool Running() const { return bool(worker_); }
     // The worker's process id while it works on a number; 0 otherwise.
-    qint64 WorkerId() const { return working_ ? process_.processId() : 0; }
+    qint64 WorkerId() const { return worker_ ? worker_->processId() : 0; }
     const Integer& Number() const { return n_; }
     // Milliseconds since Start.
     qint64 Elapsed() const { return clock_.elapsed(); }
@@ -52,14 +53,20 @@ public:
     std::function<void(const Exception&)> OnFailed;
 
 private:
-    void finished(int exitCode, QProcess::ExitStatus status);
+    // A worker started, waiting for its number.
+    std::unique_ptr<QProcess> startWorker();
+    void finished(QProcess* process, int exitCode, QProcess::ExitStatus status);
+    // The worker's whole answer is in: checked, and told.
+    void answered();
     void fail(const QString& why);
-    // Kills and reaps the worker, whatever it is doing.
-    void end();
+    // The worker that answered is let end by itself (it takes a millisecond
+    // or two), or killed should it not.
+    void letEnd(std::unique_ptr<QProcess> process);
 
-    QString worker_;
-    QProcess process_;
+    QString program_;
+    std::unique_ptr<QProcess> spare_;  // started ahead, waiting for a number
+    std::unique_ptr<QProcess> worker_; // working on n_
     Integer n_;
-    bool working_ = false;
+    QByteArray output_;
     QElapsedTimer clock_;
 };

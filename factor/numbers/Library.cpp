@@ -10,6 +10,10 @@ namespace {
 
 bool started = false;
 
+// The small primes the library keeps at hand, as gp does: with fewer, its
+// first factorisation computes them itself, and takes milliseconds more.
+constexpr ulong kPrimeLimit = 1ul << 20;
+
 void startOnce(std::size_t stack, std::size_t maxStack)
 {
     if (started)
@@ -18,7 +22,7 @@ void startOnce(std::size_t stack, std::size_t maxStack)
     // No signal handlers (the window's, or a killed worker's, stay as they
     // are), no global error exit (every call catches its errors), and GMP's
     // memory functions left as they are: the program uses GMP itself.
-    pari_init_opts(stack, 0, INIT_DFTm | INIT_noINTGMPm);
+    pari_init_opts(stack, kPrimeLimit, INIT_DFTm | INIT_noINTGMPm);
     paristack_setsize(stack, maxStack);
 }
 

@@ -44,6 +44,12 @@ int main(int argc, char**)
 #endif
     try {
         StartLibrary(kStack, kMaxStack);
+        // The library's first factorisation in a process is slow (its code
+        // and stack are touched for the first time): done while waiting, on
+        // products of two primes of 10 and of 20 digits, so that the user's
+        // is not.
+        LibraryFactor(Integer("10000000190000000057"));
+        LibraryFactor(Integer("1000000000000000005490000000000000001989"));
         std::string line;
         if (!std::getline(std::cin, line))
             return 0; // no number came

@@ -252,7 +252,7 @@ void TestNumbers::workerAnswersAreChecked_data()
     QTest::newRow("a product that is not the number") << QByteArray("echo 100003; echo 100019; echo end") << wrong;
     QTest::newRow("a factor that is not prime") << QByteArray("echo 10000600009; echo end") << wrong;
     QTest::newRow("no end") << QByteArray("echo 100003; echo 100003") << wrong;
-    QTest::newRow("something after the end") << QByteArray("echo 100003; echo 100003; echo end; echo 1") << wrong;
+    QTest::newRow("the end before the factors") << QByteArray("echo end; echo 100003; echo 100003") << wrong;
     QTest::newRow("not a number") << QByteArray("echo 100003; echo 1e5; echo end") << wrong;
     QTest::newRow("out of memory") << QByteArray("exit 3")
                                    << "因数分解に使えるメモリ (160 MB) が足りなくなりました。この数は因数分解できません";
