@@ -5,26 +5,30 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// The path the program started in, in the system's own bytes.
-QByteArray& startedIn()
-{
-    static QByteArray path;
-    return path;
-}
+WorkingFolder* current = nullptr;
 
 // The current directory's path as the user reached it (the shell's PWD
 // where that still names it, else the path the system gives), however
-// long; empty when it has none (deleted).
+// long; or, where the system cannot tell it (the folder deleted, perhaps
+// made again since the shell went there), the shell's PWD when it names a
+// folder; empty when there is neither.
 QByteArray currentPath()
 {
     const std::unique_ptr<char, decltype(&std::free)> path(::get_current_dir_name(), &std::free);
-    return path ? QByteArray(path.get()) : QByteArray();
+    if (path)
+        return QByteArray(path.get());
+    const char* shell = std::getenv("PWD");
+    struct stat there {};
+    return shell && shell[0] == '/' && ::stat(shell, &there) == 0 && S_ISDIR(there.st_mode) ? QByteArray(shell)
+                                                                                              : QByteArray();
 }
 
 bool currentDeleted()
@@ -33,39 +37,133 @@ bool currentDeleted()
     return ::stat(".", &here) != 0 || here.st_nlink == 0;
 }
 
-bool isFolder(const QByteArray& path)
+// What stands at a path, as the working folder's owner sees it.
+enum class AtPath { Nothing, OwnFolder, OthersFolder, NotAFolder };
+
+// Opens the folder at path when it is the user's own: a folder the user
+// owns, not reached through a link; or a link the user owns to a folder the
+// user owns, the link still the same once the folder is open. The
+// descriptor, or -1 with what stands there instead.
+int openOwnFolder(const QByteArray& path, AtPath& found)
 {
-    struct stat there {};
-    return !path.isEmpty() && ::stat(path.constData(), &there) == 0 && S_ISDIR(there.st_mode);
+    found = AtPath::Nothing;
+    struct stat link {};
+    if (path.isEmpty() || ::lstat(path.constData(), &link) != 0)
+        return -1;
+    found = AtPath::NotAFolder;
+    int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    if (S_ISLNK(link.st_mode)) {
+        if (link.st_uid != ::geteuid()) {
+            found = AtPath::OthersFolder;
+            return -1;
+        }
+    } else if (S_ISDIR(link.st_mode)) {
+        flags |= O_NOFOLLOW;
+    } else {
+        return -1;
+    }
+    const int folder = ::open(path.constData(), flags);
+    struct stat opened {};
+    struct stat again {};
+    if (folder < 0 || ::fstat(folder, &opened) != 0 || !S_ISDIR(opened.st_mode)) {
+        if (folder >= 0)
+            ::close(folder);
+        return -1;
+    }
+    // A link swapped for another between the look and the open (another
+    // user may rename in a group folder) is not the one that was checked.
+    const bool sameLink = ::lstat(path.constData(), &again) == 0 && again.st_dev == link.st_dev
+                          && again.st_ino == link.st_ino && again.st_uid == link.st_uid;
+    if (opened.st_uid != ::geteuid() || !sameLink) {
+        ::close(folder);
+        found = AtPath::OthersFolder;
+        return -1;
+    }
+    found = AtPath::OwnFolder;
+    return folder;
 }
 
+AtPath whatStandsAt(const QByteArray& path)
+{
+    AtPath found = AtPath::Nothing;
+    if (const int folder = openOwnFolder(path, found); folder >= 0)
+        ::close(folder);
+    return found;
+}
 
 } // namespace
 
-void RememberWorkingFolder()
+WorkingFolder::WorkingFolder()
+    : startedIn_(currentPath())
+    , previous_(current)
 {
-    startedIn() = currentPath();
+    current = this;
 }
 
-void FindWorkingFolderAgain()
+WorkingFolder::~WorkingFolder()
 {
-    if (currentDeleted() && isFolder(startedIn()))
-        ::chdir(startedIn().constData());
+    if (current == this)
+        current = previous_;
 }
 
-bool WorkingFolderGone()
+const WorkingFolder* WorkingFolder::Current()
+{
+    return current;
+}
+
+void WorkingFolder::FindAgain()
+{
+    if (!currentDeleted())
+        return;
+    AtPath found = AtPath::Nothing;
+    const int folder = openOwnFolder(startedIn_, found);
+    if (folder < 0)
+        return;
+    enterError_ = ::fchdir(folder) == 0 ? 0 : errno;
+    ::close(folder);
+}
+
+bool WorkingFolder::Gone() const
 {
     return currentDeleted();
 }
 
-QString WorkingFolderPath()
+QString WorkingFolder::Path() const
 {
     QByteArray path = currentDeleted() ? QByteArray() : currentPath();
     // A path the system cannot tell (past PATH_MAX, below a folder the user
     // may not read): the one it started in.
     if (path.isEmpty())
-        path = startedIn();
+        path = startedIn_;
     return QFile::decodeName(path.isEmpty() ? QByteArray(".") : path);
+}
+
+QString WorkingFolder::WhyGone() const
+{
+    // Starting again where the user's own files are is always possible:
+    // the menu's entry starts in the user's documents folder.
+    const QString startAgain =
+        QStringLiteral("。自分のフォルダーで起動し直してください (メニューの「素因数分解」からなら、ドキュメントの中の自分のフォルダーで起動します)");
+    switch (whatStandsAt(startedIn_)) {
+    case AtPath::OthersFolder:
+        return QStringLiteral(" は削除され、同じ場所にあるのは別のユーザーのフォルダーかリンクのため、使いません") + startAgain;
+    case AtPath::NotAFolder:
+        return QStringLiteral(" は削除され、同じ場所にはフォルダーではないものがあります") + startAgain;
+    case AtPath::OwnFolder:
+        if (enterError_ != 0)
+            return QStringLiteral(" は作り直されましたが、移れません (%1)").arg(QString::fromLocal8Bit(std::strerror(enterError_)))
+                   + startAgain;
+        break;
+    case AtPath::Nothing:
+        break;
+    }
+    return QStringLiteral(" はもうありません (削除されたか、移されました)。同じ場所にフォルダーを作り直すと、そこに保存します");
+}
+
+void FindWorkingFolderAgain()
+{
+    if (current)
+        current->FindAgain();
 }
 
 QString WhyNotWritten(const AnsiString& fileName, int error)
@@ -73,7 +171,8 @@ QString WhyNotWritten(const AnsiString& fileName, int error)
     const QString name = ToUnicode(fileName);
     const QByteArray path = QFile::encodeName(name);
     // The file's folder: the working folder, or one named within it.
-    QString folderPath = WorkingFolderPath();
+    const WorkingFolder* const working = WorkingFolder::Current();
+    QString folderPath = working ? working->Path() : QDir::currentPath();
     QByteArray folderOnHost(".");
     if (const qsizetype slash = name.lastIndexOf(u'/'); slash >= 0) {
         const QString within = slash == 0 ? QStringLiteral("/") : name.left(slash);
@@ -89,8 +188,8 @@ QString WhyNotWritten(const AnsiString& fileName, int error)
                          && target.st_uid == ::geteuid();
     switch (error) {
     case ENOENT:
-        if (WorkingFolderGone())
-            return folder + QStringLiteral(" はもうありません (削除されたか、移されました)。同じ場所にフォルダーを作り直すと、そこに保存します");
+        if (working && working->Gone())
+            return folder + working->WhyGone();
         break;
     case EISDIR:
         return folder

@@ -73,6 +73,33 @@ public:
         return to <= from ? QString() : plainText().mid(from, to - from);
     }
 
+    // Qt 6.4's answers for a word, a sentence or a character loop for ever
+    // at the end of the text (there is no next boundary, and it walks on
+    // looking for one): where the caret stands after typing, and where a
+    // screen reader's word echo and say-all ask. At the end, and past it,
+    // the answer is AT-SPI's: an empty range at the end. Elsewhere, Qt's.
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                         int* endOffset) const override
+    {
+        if (atEnd(offset, type, startOffset, endOffset))
+            return {};
+        return QAccessibleTextInterface::textAtOffset(clamped(offset), type, startOffset, endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                            int* endOffset) const override
+    {
+        if (atEnd(offset, type, startOffset, endOffset))
+            return {};
+        return QAccessibleTextInterface::textAfterOffset(clamped(offset), type, startOffset, endOffset);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                             int* endOffset) const override
+    {
+        const int count = characterCount();
+        return QAccessibleTextInterface::textBeforeOffset(offset == -1 ? count : clamped(offset), type,
+                                                          startOffset, endOffset);
+    }
+
     // QAccessibleEditableTextInterface
     void deleteText(int startOffset, int endOffset) override { replaceText(startOffset, endOffset, {}); }
     void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
@@ -83,6 +110,18 @@ public:
     }
 
 protected:
+    // Whether offset (-1: the end) is at or past the end of the text for a
+    // query by word, sentence or character; if so, the range is set to the
+    // empty one at the end. Lines and paragraphs Qt answers at the end too.
+    bool atEnd(int offset, QAccessible::TextBoundaryType type, int* startOffset, int* endOffset) const
+    {
+        const int count = characterCount();
+        if (type == QAccessible::LineBoundary || type == QAccessible::ParagraphBoundary
+            || type == QAccessible::NoBoundary || (offset != -1 && offset < count))
+            return false;
+        *startOffset = *endOffset = count;
+        return true;
+    }
     // An offset from the bus, within the text.
     int clamped(int offset) const { return std::clamp(offset, 0, characterCount()); }
     virtual QString plainText() const = 0;

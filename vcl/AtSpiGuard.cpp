@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
 #include <QPointer>
@@ -39,19 +40,30 @@ public:
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
     {
-        if (message.member() == u"GetRangeExtents" && message.interface() == u"org.a11y.atspi.Text"
-            && message.arguments().size() == 3) {
-            const QList<QVariant> arguments = message.arguments();
-            QAccessibleInterface* text = objectAt(message.path());
-            if (text && text->textInterface()) {
-                const QRect extents = RangeExtents(text, arguments[0].toInt(), arguments[1].toInt(),
-                                                   arguments[2].toUInt() == kWindowCoordinates);
-                // Four ints, as screen readers (libatspi) read the answer.
-                return connection.send(message.createReply(
-                    QList<QVariant>{extents.x(), extents.y(), extents.width(), extents.height()}));
-            }
-        }
-        return bridge_ && bridge_->handleMessage(message, connection);
+        // The calls answered here: by their arguments' D-Bus signature.
+        // Qt's bridge reads a call's arguments without checking them (too
+        // few, and it read past the end and crashed; wrong ones, and it
+        // looped): any other signature is answered InvalidArgs, and never
+        // reaches it.
+        const bool range = message.member() == u"GetRangeExtents";
+        const bool character = message.member() == u"GetCharacterExtents";
+        if (message.interface() != u"org.a11y.atspi.Text" || !(range || character))
+            return bridge_ && bridge_->handleMessage(message, connection);
+        const QString wanted = range ? QStringLiteral("iiu") : QStringLiteral("iu");
+        if (message.signature() != wanted)
+            return connection.send(message.createErrorReply(
+                QDBusError::InvalidArgs,
+                QStringLiteral("%1 takes (%2), not (%3)").arg(message.member(), wanted, message.signature())));
+        QAccessibleInterface* text = objectAt(message.path());
+        if (!text || !text->textInterface())
+            return connection.send(message.createErrorReply(QDBusError::UnknownObject, message.path()));
+        const QList<QVariant> arguments = message.arguments();
+        const bool inWindow = arguments.last().toUInt() == kWindowCoordinates;
+        const QRect extents = range ? RangeExtents(text, arguments[0].toInt(), arguments[1].toInt(), inWindow)
+                                    : CharacterExtents(text, arguments[0].toInt(), inWindow);
+        // Four ints, as screen readers (libatspi) read the answer.
+        return connection.send(
+            message.createReply(QList<QVariant>{extents.x(), extents.y(), extents.width(), extents.height()}));
     }
 
 private:
@@ -98,6 +110,15 @@ QRect RangeExtents(QAccessibleInterface* text, int start, int end, bool inWindow
     for (int i = start; i <= end; ++i)
         extents |= characters->characterRect(i);
     if (const auto* widget = qobject_cast<const QWidget*>(text->object()); widget && inWindow)
+        extents.translate(-widget->window()->mapToGlobal(QPoint(0, 0)));
+    return extents;
+}
+
+QRect CharacterExtents(QAccessibleInterface* text, int offset, bool inWindow)
+{
+    QAccessibleTextInterface* characters = text->textInterface();
+    QRect extents = characters ? characters->characterRect(offset) : QRect();
+    if (const auto* widget = qobject_cast<const QWidget*>(text->object()); widget && inWindow && !extents.isNull())
         extents.translate(-widget->window()->mapToGlobal(QPoint(0, 0)));
     return extents;
 }

@@ -14,7 +14,14 @@ class QAccessibleInterface;
 // end. Here the offsets are brought into the text first.
 QRect RangeExtents(QAccessibleInterface* text, int start, int end, bool inWindow);
 
+// The rectangle of the character at offset, as Text.GetCharacterExtents
+// asks: on the screen or, when inWindow, in its window (Qt 6.4's bridge
+// answers on the screen whatever was asked). Null past the text.
+QRect CharacterExtents(QAccessibleInterface* text, int offset, bool inWindow);
+
 // Once a screen reader turns accessibility on, the program's objects on the
-// bus answer GetRangeExtents with RangeExtents; every other call goes to
-// Qt's bridge as before. Done once, as the application starts.
+// bus answer GetRangeExtents with RangeExtents and GetCharacterExtents with
+// CharacterExtents, and either call with any other arguments than AT-SPI's
+// with an InvalidArgs error; every other call goes to Qt's bridge as
+// before. Done once, as the application starts.
 void GuardAccessibilityBus();

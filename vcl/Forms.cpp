@@ -179,7 +179,7 @@ TApplication::~TApplication()
 void TApplication::Initialize()
 {
     // The folder the program started in, by which it finds it again.
-    RememberWorkingFolder();
+    folder_ = std::make_unique<WorkingFolder>();
     GuardAccessibilityBus();
     auto* translator = new QTranslator(qApp);
     if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),

@@ -20,6 +20,7 @@ QEvent::Type CommandStarts();
 
 class QScrollArea;
 class TNotice;
+class WorkingFolder;
 
 class TForm : public QWidget {
     Q_OBJECT
@@ -75,7 +76,7 @@ public:
 
     // Loads Qt's own Japanese texts (context menus and the like): the whole
     // interface is Japanese, whatever the locale. Takes the folder the
-    // program starts in as its working folder.
+    // program starts in as its working folder, which it owns.
     void Initialize();
     // Creates a form owned by the application; the first one is the main form.
     template <class T>
@@ -107,6 +108,8 @@ public:
 private:
     bool commandRunning_ = false;
     std::vector<std::unique_ptr<TForm>> forms_;
+    // The folder the program works in, taken as it starts.
+    std::unique_ptr<WorkingFolder> folder_;
 };
 
 extern TApplication* Application;

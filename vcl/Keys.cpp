@@ -10,7 +10,9 @@ qsizetype TypedLength(const QKeyEvent* event)
     const QChar first = typed.front();
     if (first.category() == QChar::Other_Format)
         return typed.size();
-    const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeypadModifier;
+    // The whole set, as Qt decides: Ctrl with a keypad key carries the
+    // keypad modifier too, and Qt types its text.
+    const Qt::KeyboardModifiers held = event->modifiers();
     if (held == Qt::ControlModifier || held == (Qt::ControlModifier | Qt::ShiftModifier))
         return 0;
     const bool pair = first.isHighSurrogate() && typed.size() > 1 && typed[1].isLowSurrogate();

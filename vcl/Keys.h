@@ -10,8 +10,9 @@ class QKeyEvent;
 
 // How many characters (UTF-16 units) of its text the key puts in: a format
 // character (a zero-width joiner, a soft hyphen, a direction mark) whatever
-// is held; otherwise nothing with Ctrl or Ctrl+Shift held (Ctrl+Z is a
-// command, whatever text it carries); a printable or private-use character,
+// is held; otherwise nothing with exactly Ctrl or Ctrl+Shift held (Ctrl+Z
+// is a command, whatever text it carries; Ctrl with a keypad key, which
+// also carries the keypad modifier, types); a printable or private-use character,
 // or a character outside the BMP (two surrogates). Enter and Tab are the
 // control's own keys, not counted here.
 qsizetype TypedLength(const QKeyEvent* event);

@@ -14,6 +14,7 @@ import threading
 import time
 
 import pyatspi
+from gi.repository import Gio, GLib
 
 failures = 0
 
@@ -70,6 +71,48 @@ def shown_notifications(window):
             if a.getState().contains(pyatspi.STATE_SHOWING)]
 
 
+def a11y_bus():
+    """A connection of this test's own to the accessibility bus, as any
+    client of the session may make."""
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                                GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, -1, None).unpack()[0]
+    return Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+        None, None)
+
+
+def owner_of(bus, accessible):
+    """The bus name of the program that holds the accessible: the one that
+    answers its path with its name."""
+    names = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ListNames",
+                          None, None, Gio.DBusCallFlags.NONE, -1, None).unpack()[0]
+    for name in names:
+        if not name.startswith(":"):
+            continue
+        try:
+            told = bus.call_sync(name, accessible.path, "org.freedesktop.DBus.Properties", "Get",
+                                 GLib.Variant("(ss)", ("org.a11y.atspi.Accessible", "Name")), None,
+                                 Gio.DBusCallFlags.NONE, 10000, None).unpack()[0]
+        except GLib.Error:
+            continue
+        if told == accessible.name:
+            return name
+    return None
+
+
+def raw_call(bus, owner, accessible, member, signature, args):
+    """Sends the call as it is; the answer, or the error's D-Bus name. A
+    limit of five minutes ends a hang only."""
+    try:
+        reply = bus.call_sync(owner, accessible.path, "org.a11y.atspi.Text", member,
+                              GLib.Variant("(" + signature + ")", args) if signature else None, None,
+                              Gio.DBusCallFlags.NONE, 300000, None)
+        return reply.unpack()
+    except GLib.Error as error:
+        return Gio.DBusError.get_remote_error(error) or error.message
+
+
 def main():
     work = sys.argv[1]
     found = wait_for(main_window)
@@ -117,6 +160,30 @@ def main():
         check("%s answers a range over every int with its text's rectangle" % name,
               whole is not None and answered == whole)
         wait_for(lambda: text_of(results) == ladder)
+    # The calls the guard answers, sent with other arguments than AT-SPI's
+    # (Qt's bridge alone crashed on too few, and froze on too many): each is
+    # answered with an error, and the window answers the next call.
+    bus = a11y_bus()
+    owner = owner_of(bus, field)
+    check("the program's name on the accessibility bus is found", owner is not None)
+    wrong = [("GetRangeExtents", "ii", (0, 5)), ("GetRangeExtents", "iiuu", (0, 2147483647, 0, 0)),
+             ("GetRangeExtents", "sss", ("a", "b", "c")), ("GetRangeExtents", "", None),
+             ("GetRangeExtents", "iis", (0, 5, "window")), ("GetRangeExtents", "ai", ([7] * 100000,)),
+             ("GetCharacterExtents", "i", (0,)), ("GetCharacterExtents", "iuu", (0, 0, 0)),
+             ("GetCharacterExtents", "ss", ("0", "0"))]
+    for control, name in ((field, "the input field"), (results, "the result list")):
+        for member, signature, args in wrong:
+            answer = raw_call(bus, owner, control, member, signature, args)
+            check("%s answers %s(%s) with InvalidArgs (%s)" % (name, member, signature, str(answer)[:80]),
+                  answer == "org.freedesktop.DBus.Error.InvalidArgs")
+        # Asked in the window's coordinates, the first character lies within
+        # the whole text's rectangle asked the same way (Qt's bridge gave
+        # the character on the screen, the window's place added).
+        x, y, w, h = raw_call(bus, owner, control, "GetCharacterExtents", "iu", (0, 1))
+        left, top, width, height = raw_call(bus, owner, control, "GetRangeExtents", "iiu", (0, -1, 1))
+        check("%s answers a character and a range in the same window coordinates" % name,
+              w > 0 and left <= x and x + w <= left + width and top <= y and y + h <= top + height)
+        check("%s still answers after them" % name, control.queryText().characterCount > 0)
     # A paste the field refuses never reaches its text: no text change is
     # sent for it (Orca said "Selection deleted" for one). Changes sent are
     # heard in order, so the field's next change, heard, shows that none

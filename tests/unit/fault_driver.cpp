@@ -47,6 +47,12 @@
 //   --folder-moved        the working folder is renamed before the first
 //                         press, and an empty folder made at its old path
 //                         before the second
+//   --folder-taken KIND PRIVATE  the working folder is deleted before the
+//                         first press, and KIND put at its path, as another
+//                         user might: "others-folder" (a folder of nobody's,
+//                         mode 777), "others-link" (a link of nobody's to
+//                         PRIVATE, a folder of the user's own), "file" or
+//                         "fifo" (nobody's, where the driver may chown)
 //   --count-looks         after the presses, print "looks: N", the number
 //                         of times a temporary file's name was looked at
 //   --nobody              run as the user nobody when started as root
@@ -326,6 +332,8 @@ int main(int argc, char* argv[])
     bool countLooks = false;
     bool folderDeleted = false;
     bool folderMoved = false;
+    std::string folderTaken;
+    std::string privateFolder;
     int arg = 1;
     for (; arg < argc && std::strncmp(argv[arg], "--", 2) == 0; ++arg) {
         const bool named = arg + 1 < argc;
@@ -367,6 +375,10 @@ int main(int argc, char* argv[])
             folderDeleted = true;
         else if (std::strcmp(argv[arg], "--folder-moved") == 0)
             folderMoved = true;
+        else if (std::strcmp(argv[arg], "--folder-taken") == 0 && arg + 2 < argc) {
+            folderTaken = argv[++arg];
+            privateFolder = argv[++arg];
+        }
         else if (std::strcmp(argv[arg], "--count-looks") == 0)
             countLooks = true;
         else if (std::strcmp(argv[arg], "--trace-syncs") == 0)
@@ -392,6 +404,23 @@ int main(int argc, char* argv[])
             return 3;
         if (folderMoved && (isFirst ? ::rename(path.c_str(), (path + ".moved").c_str()) : ::mkdir(path.c_str(), 0755)) != 0)
             return 3;
+        if (!folderTaken.empty() && isFirst) {
+            const char* at = path.c_str();
+            bool taken = ::rmdir(at) == 0;
+            if (folderTaken == "others-folder")
+                taken = taken && ::mkdir(at, 0777) == 0 && ::chmod(at, 0777) == 0;
+            else if (folderTaken == "others-link")
+                taken = taken && ::symlink(privateFolder.c_str(), at) == 0;
+            else if (folderTaken == "file")
+                taken = taken && ::close(::open(at, O_WRONLY | O_CREAT | O_EXCL, 0644)) == 0;
+            else if (folderTaken == "fifo")
+                taken = taken && ::mkfifo(at, 0644) == 0;
+            else
+                taken = false;
+            // Another user's, where the driver may make it so (as root).
+            if (!taken || (geteuid() == 0 && ::lchown(at, 65534, 65534) != 0))
+                return 3;
+        }
         form->Edit1->setText(QString::fromUtf8(argv[arg]));
         std::string result = "ok";
         try {

@@ -107,6 +107,9 @@ private slots:
     void foldersAsUsersHaveThem();
     void damagedTableOnAReadOnlyMount();
     void movedFolderKeepsTheReports();
+    void folderTakenByAnother_data();
+    void folderTakenByAnother();
+    void startedInAFolderMadeAgain();
     void racesInTheFolder_data();
     void racesInTheFolder();
 
@@ -692,6 +695,74 @@ void TestFaults::foldersAsUsersHaveThem()
     QCOMPARE(readBytes(kReport), report_);
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
              (QStringList{kReport, kLargeTable, kSmallTable}));
+}
+
+void TestFaults::folderTakenByAnother_data()
+{
+    QTest::addColumn<int>("parentMode");
+    QTest::addColumn<QString>("kind"); // what stands at the deleted folder's path
+    QTest::addColumn<bool>("others");  // only another user can put it there
+    QTest::addColumn<QString>("why");
+    const QString startAgain =
+        "。自分のフォルダーで起動し直してください (メニューの「素因数分解」からなら、ドキュメントの中の自分のフォルダーで起動します)";
+    const QString others = " は削除され、同じ場所にあるのは別のユーザーのフォルダーかリンクのため、使いません" + startAgain;
+    const QString notAFolder = " は削除され、同じ場所にはフォルダーではないものがあります" + startAgain;
+    for (const auto& [parent, mode] : {std::pair{"sticky 1777", 01777}, std::pair{"group 2775", 02775}}) {
+        const QString in = QStringLiteral(", in a %1 parent").arg(parent);
+        QTest::newRow(qPrintable("another user's folder" + in)) << mode << "others-folder" << true << others;
+        QTest::newRow(qPrintable("another user's link to the user's private folder" + in))
+            << mode << "others-link" << true << others;
+        QTest::newRow(qPrintable("a file" + in)) << mode << "file" << false << notAFolder;
+        QTest::newRow(qPrintable("a FIFO" + in)) << mode << "fifo" << false << notAFolder;
+    }
+}
+
+void TestFaults::folderTakenByAnother()
+{
+    // Whatever another user puts at the path of a deleted working folder,
+    // nothing is written there or through it; the box says what stands
+    // there, with advice the user can follow.
+    QFETCH(int, parentMode);
+    QFETCH(QString, kind);
+    QFETCH(bool, others);
+    QFETCH(QString, why);
+    if (others && geteuid() != 0)
+        QSKIP("another user's folder or link needs a second user: run as root");
+    WorkDir dir;
+    const QString shared = dir.path() + "/shared";
+    const QString work = shared + "/work";
+    const QString mine = dir.path() + "/private";
+    QVERIFY(QDir().mkpath(work) && QDir().mkpath(mine));
+    QVERIFY(::chmod(QFile::encodeName(shared).constData(), mode_t(parentMode)) == 0);
+    QVERIFY(::chmod(QFile::encodeName(mine).constData(), 0700) == 0);
+    const QByteArray private12("mine\r\n");
+    QVERIFY(writeBytes(mine + "/12.txt", private12));
+    QVERIFY(QDir::setCurrent(work));
+
+    const QStringList results = drive({"--folder-taken", kind, mine, "12", "12"});
+    const QString told = "error: ファイル 素数.txt を作成できません。フォルダー " + work + why;
+    QCOMPARE(results, (QStringList{told, told}));
+    QVERIFY(QDir::setCurrent(dir.path()));
+    QCOMPARE(readBytes(mine + "/12.txt"), private12);
+    QCOMPARE(QDir(mine).entryList(QDir::Files | QDir::Hidden), QStringList{"12.txt"});
+    if (kind == "others-folder")
+        QCOMPARE(QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+}
+
+void TestFaults::startedInAFolderMadeAgain()
+{
+    // Started from a shell whose folder was deleted and made again: the
+    // system cannot name the folder the program starts in, the shell's PWD
+    // does, and the program works in the folder made again.
+    WorkDir dir;
+    const QString folder = dir.path() + "/work";
+    QVERIFY(QDir().mkpath(folder));
+    QProcess shell;
+    shell.start("sh", {"-c", "cd \"$1\" && rmdir \"$1\" && mkdir \"$1\" && exec \"$2\" 12", "sh", folder,
+                       QCoreApplication::applicationDirPath() + "/fault_driver"});
+    QVERIFY(shell.waitForFinished(120000));
+    QCOMPARE(QString::fromUtf8(shell.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts), QStringList{"ok"});
+    QCOMPARE(readBytes(folder + "/12.txt"), report_);
 }
 
 // The same damaged table on a real read-only mount of the folder (a bind

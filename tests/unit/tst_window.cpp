@@ -256,6 +256,8 @@ private slots:
     void resultListBoundHoldsForEveryKey();
     void extremeOffsetsFromTheBus_data();
     void extremeOffsetsFromTheBus();
+    void textQueriesAnswerAtEveryOffset_data();
+    void textQueriesAnswerAtEveryOffset();
 
 private:
     ApplicationFixture app_;
@@ -1701,6 +1703,19 @@ void TestWindow::resultListBoundHoldsForEveryKey_data()
     QTest::newRow("Enter") << QStringLiteral("\r") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
     QTest::newRow("Shift+Enter") << QStringLiteral("\r") << int(Qt::Key_Return) << int(Qt::ShiftModifier) << true;
     QTest::newRow("keypad Enter") << QStringLiteral("\r") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+    // Keypad keys carry the keypad modifier beside what is held: Qt counts
+    // the whole set, so Ctrl with a keypad digit or sign (Num Lock on) types
+    // it. With Num Lock off they are movement keys and type nothing.
+    const auto keypad = Qt::KeypadModifier;
+    QTest::newRow("keypad 1") << QStringLiteral("1") << int(Qt::Key_1) << int(keypad) << true;
+    QTest::newRow("Ctrl+keypad 1, Num Lock on")
+        << QStringLiteral("1") << int(Qt::Key_1) << int(keypad | Qt::ControlModifier) << true;
+    QTest::newRow("Ctrl+keypad +, Num Lock on")
+        << QStringLiteral("+") << int(Qt::Key_Plus) << int(keypad | Qt::ControlModifier) << true;
+    QTest::newRow("Ctrl+Shift+keypad 1, Num Lock on")
+        << QStringLiteral("1") << int(Qt::Key_1) << int(keypad | Qt::ControlModifier | Qt::ShiftModifier) << true;
+    QTest::newRow("Ctrl+keypad End, Num Lock off")
+        << QString() << int(Qt::Key_End) << int(keypad | Qt::ControlModifier) << false;
 }
 
 void TestWindow::resultListBoundHoldsForEveryKey()
@@ -1818,6 +1833,55 @@ void TestWindow::extremeOffsetsFromTheBus()
         after.replace(start, end - start, QStringLiteral("7"));
     }
     QCOMPARE(shown(), after);
+}
+
+void TestWindow::textQueriesAnswerAtEveryOffset_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("boundary"); // QAccessible::TextBoundaryType
+    const std::pair<const char*, QAccessible::TextBoundaryType> boundaries[] = {
+        {"character", QAccessible::CharBoundary},  {"word", QAccessible::WordBoundary},
+        {"sentence", QAccessible::SentenceBoundary}, {"paragraph", QAccessible::ParagraphBoundary},
+        {"line", QAccessible::LineBoundary},       {"none", QAccessible::NoBoundary}};
+    for (const QString name : {"Edit1", "Memo2"}) {
+        for (const auto& [what, boundary] : boundaries)
+            QTest::newRow(qPrintable(name + ", by " + what)) << name << int(boundary);
+    }
+}
+
+void TestWindow::textQueriesAnswerAtEveryOffset()
+{
+    // Every query of the text, at every offset from -1 (the end, as AT-SPI
+    // has it) to past the end, answers; at and past the end, with the
+    // empty range at the end. (Qt 6.4 looped for ever on a word, a sentence
+    // or a character at the end: where the caret stands after typing.)
+    QFETCH(QString, name);
+    QFETCH(int, boundary);
+    const auto type = QAccessible::TextBoundaryType(boundary);
+    FormFixture f;
+    const QString content = name == "Edit1" ? QStringLiteral("12 345") : QStringLiteral("2 ) 12\n2 ) 6\n3\n12 = 2 × 2 × 3");
+    if (name == "Edit1")
+        f.form.Edit1->setText(content);
+    else
+        f.form.Memo2->setPlainText(content);
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(control(f.form, name))->textInterface();
+    const int length = int(content.size());
+    for (int offset = -1; offset <= length + 1; ++offset) {
+        for (const QString call : {"at", "before", "after"}) {
+            int s = -2;
+            int e = -2;
+            const QString read = call == "at"       ? text->textAtOffset(offset, type, &s, &e)
+                                 : call == "before" ? text->textBeforeOffset(offset, type, &s, &e)
+                                                    : text->textAfterOffset(offset, type, &s, &e);
+            const QString what = QStringLiteral("text %1 offset %2: '%3' %4..%5").arg(call).arg(offset).arg(read).arg(s).arg(e);
+            QVERIFY2(read.isEmpty() || (0 <= s && s <= e && e <= length && read == content.mid(s, e - s)),
+                     qPrintable(what));
+            const bool atEnd = offset == -1 || offset >= length;
+            if (call != "before" && atEnd && type != QAccessible::LineBoundary && type != QAccessible::ParagraphBoundary
+                && type != QAccessible::NoBoundary)
+                QVERIFY2(read.isEmpty() && s == length && e == length, qPrintable(what));
+        }
+    }
 }
 
 QTEST_MAIN(TestWindow)
