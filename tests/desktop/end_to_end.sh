@@ -151,7 +151,7 @@ says() { # TEXT BOX
   [ "$seen" = "$1" ] || { echo "  the box says '$seen'"; return 1; }
 }
 # After the platform's sentence for an input that cannot be factorised, what can be.
-can_be="。因数分解できるのは、0 から 2,147,483,647 までの整数 (10 進数、または \$、x、0x に続く 16 進数) です."
+can_be="。因数分解できるのは、0 以上の整数 (10 進数は何桁でも、\$、x、0x に続く 16 進数は 7FFFFFFF まで) です."
 boxes=(
   "|素因数分解する数字を入力して下さい。"
   "abc|'abc' は整数ではありません$can_be"
@@ -254,7 +254,7 @@ for factor in 1 1.5 2; do
   start
   centred "$win"
   check "at scale $factor the window is centred under load"
-  for input in abc 4294967296 -5 1111111111111111111111111111111111111111 "$long_word" ""; do
+  for input in abc 4294967296x -5 1111111111111111111111111111111111111111x "$long_word" ""; do
     type_input "$input"
     press
     answer_box centred

@@ -184,6 +184,24 @@ def main():
         check("%s answers a character and a range in the same window coordinates" % name,
               w > 0 and left <= x and x + w <= left + width and top <= y and y + h <= top + height)
         check("%s still answers after them" % name, control.queryText().characterCount > 0)
+    # A number that takes half a minute: the window answers the bus while
+    # the worker works, the button is the cancel, and pressing it over the
+    # bus ends the work at once, told in the list.
+    slow = "300000000000000000000000000000006080000000000000000000000000000005597"
+    field.queryEditableText().setTextContents(slow)
+    button.queryAction().doAction(0)
+    check("while it works, the button is the cancel, 中止",
+          wait_for(lambda: named(window, "中止", pyatspi.ROLE_PUSH_BUTTON)) is not None)
+    check("while it works, the list tells the digits left",
+          wait_for(lambda: "残りの 69 桁を因数分解しています" in text_of(results)))
+    check("while it works, the field answers the bus", text_of(field) == slow)
+    named(window, "中止", pyatspi.ROLE_PUSH_BUTTON).queryAction().doAction(0)
+    check("a press of 中止 over the bus cancels, told in the list",
+          wait_for(lambda: text_of(results).endswith(slow + " の因数分解を中止しました\n")))
+    check("after the cancel, the button is 因数分解 again",
+          wait_for(lambda: named(window, "因数分解", pyatspi.ROLE_PUSH_BUTTON)) is not None)
+    check("nothing is saved for a cancelled number", not os.path.exists(os.path.join(work, slow + ".txt")))
+    button = named(window, "因数分解", pyatspi.ROLE_PUSH_BUTTON)
     # A paste the field refuses never reaches its text: no text change is
     # sent for it (Orca said "Selection deleted" for one). Changes sent are
     # heard in order, so the field's next change, heard, shows that none
@@ -215,8 +233,8 @@ def main():
         check("the alert is captioned Project1", alert.name == "Project1")
         label = pyatspi.findDescendant(alert, lambda a: a is not None and a.getRole() == pyatspi.ROLE_LABEL
                                        and "整数" in (a.name or ""))
-        check("the alert reads the error", label is not None and label.name == "'abc' は整数ではありません。因数分解できるのは、0 から 2,147,483,647 "
-              "までの整数 (10 進数、または $、x、0x に続く 16 進数) です.")
+        check("the alert reads the error", label is not None and label.name == "'abc' は整数ではありません。因数分解できるのは、0 以上の整数 "
+              "(10 進数は何桁でも、$、x、0x に続く 16 進数は 7FFFFFFF まで) です.")
         # Over the bus, 因数分解 can be pressed while the box is open: the
         # press is refused, a notification says so at once, and it is never
         # run later.

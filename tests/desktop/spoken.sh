@@ -125,7 +125,7 @@ xdotool key ctrl+a
 xdotool type --delay 50 abc
 xdotool key Return
 heard "'abc' は整数ではありません" "$mark" >/dev/null
-mark="$(heard "因数分解できるのは、0 から 2,147,483,647 までの整数" "$mark")"
+mark="$(heard "因数分解できるのは、0 以上の整数" "$mark")"
 check "an error box is read out, with what can be factorised"
 xdotool key Return
 xdotool key ctrl+a
