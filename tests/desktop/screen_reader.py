@@ -184,6 +184,33 @@ def main():
         check("%s answers a character and a range in the same window coordinates" % name,
               w > 0 and left <= x and x + w <= left + width and top <= y and y + h <= top + height)
         check("%s still answers after them" % name, control.queryText().characterCount > 0)
+    # Every question of the text, by every boundary, at every offset from -1
+    # to past the end, is answered (Qt 6.4 looped for ever at the end of the
+    # text, where the caret stands after typing), and at the end with the
+    # empty range there. A call that never answers ends in D-Bus's time-out.
+    boundaries = [pyatspi.TEXT_BOUNDARY_CHAR, pyatspi.TEXT_BOUNDARY_WORD_START, pyatspi.TEXT_BOUNDARY_WORD_END,
+                  pyatspi.TEXT_BOUNDARY_SENTENCE_START, pyatspi.TEXT_BOUNDARY_SENTENCE_END,
+                  pyatspi.TEXT_BOUNDARY_LINE_START, pyatspi.TEXT_BOUNDARY_LINE_END]
+    for control, name in ((field, "the input field"), (results, "the result list")):
+        text = control.queryText()
+        length = text.characterCount
+        unanswered = []
+        for boundary in boundaries:
+            for offset in range(-1, length + 2):
+                for ask in (text.getTextAtOffset, text.getTextBeforeOffset, text.getTextAfterOffset):
+                    try:
+                        ask(offset, boundary)
+                    except Exception as error:
+                        unanswered.append("%s(%d, %s): %s" % (ask.__name__, offset, boundary, error))
+                try:
+                    read, start, end = text.getTextAtOffset(offset, boundary)
+                except Exception:
+                    continue
+                if boundary in boundaries[:5] and (offset == -1 or offset >= length) and \
+                        (read != "" or start != length or end != length):
+                    unanswered.append("at the end (%d, %s): %r %d..%d" % (offset, boundary, read, start, end))
+        check("%s answers every text question at every offset (%s)" % (name, "; ".join(unanswered[:3])),
+              not unanswered)
     # A number that takes half a minute: the window answers the bus while
     # the worker works, the button is the cancel, and pressing it over the
     # bus ends the work at once, told in the list.
