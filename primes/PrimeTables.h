@@ -9,11 +9,13 @@
 // The small table holds the primes up to SmallTableLimit, the large one
 // those up to LargeTableLimit. Each walk divides only by primes up to the
 // square root of what it divides: the small table must reach past √ of the
-// large one's candidates, the large one past √ of any 32-bit number (that
-// is checked where the factorisation walks).
+// large one's candidates. The large one reaches past √ of any 32-bit number,
+// so that every report of such a number is the table's alone; what is left
+// of a larger number past the table, the library factorises.
 constexpr int SmallTableLimit = 1000;
 constexpr int LargeTableLimit = 100000;
 static_assert(SmallTableLimit * SmallTableLimit >= LargeTableLimit);
+static_assert(qint64(LargeTableLimit) * LargeTableLimit > 2147483647);
 
 // The tables' file names.
 inline const AnsiString SmallTableFile = Sjis("素数.txt");
