@@ -118,8 +118,8 @@ void TForm1::showProgress()
     // says the work goes on, how long it has taken and how much is left.
     Memo2->Lines->Clear();
     AddDivisions(*Memo2->Lines, pending_.value, pending_.tablePrimes);
-    const qint64 seconds = job_->Elapsed() / 1000;
-    const std::size_t digits = mpz_sizeinbase(pending_.rest.get_mpz_t(), 10);
+    const qint64 seconds = (job_->Elapsed() + 500) / 1000;
+    const std::size_t digits = ToDecimal(pending_.rest).size();
     Memo2->Lines->Add(Sjis("残りの ") + std::to_string(digits) + Sjis(" 桁を因数分解しています (")
                       + std::to_string(seconds) + Sjis(" 秒経過)。Esc または「中止」で中止できます"));
     progress_->start(1000);
