@@ -7,6 +7,7 @@
 #include "Notice.h"
 #include "WindowPlacement.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QScopeGuard>
@@ -95,12 +96,13 @@ void TForm::fitToScreen()
         || (clientSize_.width() <= room.width() && clientSize_.height() <= room.height()))
         return;
     // The controls move onto the content, as they were, in the same order
-    // for Tab; the notices stay the form's own.
+    // for Tab; the notifications stay the form's own.
     const QList<QWidget*> order = tabOrder(this);
     QWidget* focused = focusWidget();
     auto* content = new FormContent(clientSize_);
     for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (control == notice_ || control == alert_)
+        if (const QAccessibleInterface* told = QAccessible::queryAccessibleInterface(control);
+            told && told->role() == QAccessible::Notification)
             continue;
         const bool hidden = control->isHidden();
         const QRect place = control->geometry();

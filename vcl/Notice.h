@@ -7,27 +7,35 @@
 // Orca speaks at once, and this stand-in can go (keep the wait for a box).
 #pragma once
 
+#include <QObject>
 #include <QString>
-#include <QWidget>
 
-class TNotice : public QWidget {
+class QWidget;
+
+// Tells a window's texts, each in an object of its own whose name never
+// changes: a screen reader reads an object some time after it is shown, and
+// one object renamed for the next answer was read with the next answer's
+// text, or not at all, when answers came a second apart. An object told is
+// hidden when the next one is shown, and kept a while for a screen reader
+// that still reads it.
+class TNotice : public QObject {
 public:
     // waitsForBoxes: held back while a box is open, as an answer is.
-    TNotice(QWidget* parent, bool waitsForBoxes);
+    TNotice(QWidget* window, bool waitsForBoxes);
 
     // Tells the text once the event loop has done what it still has to do
     // for the running command; an empty text withdraws the last one.
     void Tell(const QString& text);
+    // The text told last, whether or not it is shown yet.
     const QString& Text() const { return text_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {}
 
 private:
     // A box open now (an error after the answer was shown) is read first;
     // the notification follows once it is closed.
-    void showOnceFree();
+    void showOnceFree(QWidget* told);
 
+    QWidget* const window_;
     const bool waitsForBoxes_;
     QString text_;
+    QWidget* shown_ = nullptr; // the object of the text told last
 };

@@ -6,7 +6,8 @@
 # Space on 因数分解 and after Enter in the field, the field's whole number
 # read as selected when the focus comes back to it, the first line of the
 # ladder on Shift+Tab into the result list and the next on Down, and an
-# error box's text; the formula read whole on Down in the result list, and a
+# error box's text; answers a second and 0.3 s apart, each heard once and in
+# order; the formula read whole on Down in the result list, and a
 # refused paste spoken. Run under x_session.sh.
 # usage: spoken.sh PROJECT1
 set -uo pipefail
@@ -135,6 +136,23 @@ mark="$(heard "49 = 7 × 7" "$mark")"
 check "after the box, the next press is spoken"
 ! spoken | tail -n +"$((errored + 1))" | grep -F "abc" | grep -E "notification|通知" >/dev/null
 check "an error press gives no notification: its box alone says it"
+
+# Answers a second apart, and 0.3 s apart: each is heard once, as its own
+# number, in order (one notification renamed for each answer was read with
+# the next one's text, or not at all).
+for pace in 1 0.3; do
+  paced="$mark"
+  for n in 51 52 53 54 55; do
+    xdotool key ctrl+a
+    xdotool type --delay 20 "$n"
+    xdotool key Return
+    sleep "$pace"
+  done
+  mark="$(heard "55 = 5 × 11" "$paced")"
+  answers="$(spoken | tail -n +"$((paced + 1))" | grep -oE "5[1-5] = [^.]*" | tr '\n' '|')"
+  [ "$answers" = "51 = 3 × 17|52 = 2 × 2 × 13|53 = 素数|54 = 2 × 3 × 3 × 3|55 = 5 × 11|" ]
+  check "at a $pace s pace, each answer is heard once, in order"
+done
 cmp -s <(printf '2 ) 12\r\n2 ) 6\r\n3\r\n12 = 2 \x81\x7e 2 \x81\x7e 3\r\n') "$HOME/reports/12.txt"
 check "the report of the number pressed with Space"
 [ "$failed" -eq 0 ] || { echo "Spoken:"; spoken; }

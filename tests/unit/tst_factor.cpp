@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QDir>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScrollBar>
@@ -91,6 +92,7 @@ private slots:
     void answerIsAnnounced_data();
     void answerIsAnnounced();
     void answerIsAnnouncedOnceTheBoxIsClosed();
+    void eachAnswerIsAnObjectOfItsOwn();
     void refusalLeavesTheAnswerHeldForABox();
     void pressWhileABoxIsOpenIsRefusedAndTold();
     void assistivePressIsDoneAtOnce();
@@ -477,6 +479,37 @@ void TestFactor::assistivePressIsDoneAtOnce()
     QApplication::processEvents();
     QCOMPARE(announced(f.form), QStringList{"13 = 素数"});
     QCOMPARE(f.form.Edit1->selectedText(), QStringLiteral("13"));
+}
+
+void TestFactor::eachAnswerIsAnObjectOfItsOwn()
+{
+    // A screen reader reads a notification some time after it is shown:
+    // the object told for one answer keeps that answer's text when the next
+    // answer comes, however soon (one object renamed was read with the next
+    // answer's text, or not at all).
+    FormFixture f;
+    const auto shownNotification = [&f]() -> QObject* {
+        QApplication::processEvents();
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&f.form);
+        for (int i = 0; i < window->childCount(); ++i) {
+            QAccessibleInterface* child = window->child(i);
+            if (child->role() == QAccessible::Notification && !child->state().invisible)
+                return child->object();
+        }
+        return nullptr;
+    };
+    f.press("54");
+    const QPointer<QObject> first = shownNotification();
+    QVERIFY(first);
+    f.press("55");
+    const QPointer<QObject> second = shownNotification();
+    QVERIFY(second && second != first);
+    QVERIFY(first); // kept a while, for a screen reader still reading it
+    QAccessibleInterface* told = QAccessible::queryAccessibleInterface(first);
+    QCOMPARE(told->text(QAccessible::Name), QStringLiteral("54 = 2 × 3 × 3 × 3"));
+    QVERIFY(told->state().invisible);
+    QCOMPARE(QAccessible::queryAccessibleInterface(second)->text(QAccessible::Name), QStringLiteral("55 = 5 × 11"));
+    QCOMPARE(announced(f.form), QStringList{"55 = 5 × 11"});
 }
 
 void TestFactor::reportIsOverwritten()

@@ -114,17 +114,19 @@ private:
     QPalette before_;
 };
 
-// The window's notification for what must be heard at once (a refusal, a
-// menu): the last object of the notification role among its children.
-QAccessibleInterface* alertOf(QWidget& form)
+// What the window tells a screen reader now: the name of the last of its
+// notification objects that is shown; empty when none is. (Each text told
+// is an object of its own.)
+QString heardNow(QWidget& form)
 {
-    QAccessibleInterface* notice = nullptr;
+    QApplication::processEvents();
+    QString heard;
     for (QObject* child : form.children()) {
         QAccessibleInterface* object = QAccessible::queryAccessibleInterface(child);
-        if (object && object->role() == QAccessible::Notification)
-            notice = object;
+        if (object && object->role() == QAccessible::Notification && !object->state().invisible)
+            heard = object->text(QAccessible::Name);
     }
-    return notice;
+    return heard;
 }
 
 // A control of the window by its name.
@@ -1234,9 +1236,7 @@ void TestWindow::refusalIsTold()
     const QString full(limit, u'1');
     QWidget* refusing = holding(f.form, name, full);
 
-    QAccessibleInterface* notice = alertOf(f.form);
-    QVERIFY(notice);
-    QVERIFY(notice->state().invisible);
+    QCOMPARE(heardNow(f.form), QString());
     if (way == "paste") {
         QGuiApplication::clipboard()->setText(QStringLiteral("2"));
         QTest::keyClick(refusing, Qt::Key_V, Qt::ControlModifier);
@@ -1253,8 +1253,7 @@ void TestWindow::refusalIsTold()
     QApplication::processEvents();
     QCOMPARE(isField ? f.form.Edit1->text() : f.form.Memo2->toPlainText(), full);
     QVERIFY(refusing->hasFocus());
-    QTRY_VERIFY(!notice->state().invisible);
-    QCOMPARE(notice->text(QAccessible::Name), told);
+    QTRY_COMPARE(heardNow(f.form), told);
     QVERIFY(ShownRefusalTip());
     QCOMPARE(ShownRefusalTip()->text(), told);
 }
@@ -1322,11 +1321,7 @@ void TestWindow::menuKeyOpensAMenuThatIsHeard()
     f.form.Memo2->setPlainText(QStringLiteral("12"));
     QWidget* keyed = control(f.form, name);
     keyed->setFocus();
-    QAccessibleInterface* notice = alertOf(f.form);
-    const auto heard = [&notice] {
-        QApplication::processEvents();
-        return notice->state().invisible ? QString() : notice->text(QAccessible::Name);
-    };
+    const auto heard = [&f] { return heardNow(f.form); };
     const QString opened = QStringLiteral("メニューを開きました。上下キーで項目を選び、Enter で実行します");
     QTest::keyClick(keyed, Qt::Key_F10, Qt::ShiftModifier);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
