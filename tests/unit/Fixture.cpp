@@ -7,6 +7,9 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <cerrno>
+#include <csignal>
+
 WorkDir::WorkDir()
     : previous_(QDir::currentPath())
 {
@@ -101,4 +104,9 @@ QList<SeenBox> answerBoxes(const std::function<void()>& action, const std::funct
     action();
     poll.stop();
     return seen;
+}
+
+bool processGone(qint64 pid)
+{
+    return pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
 }

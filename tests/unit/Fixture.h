@@ -42,6 +42,10 @@ bool writeBytes(const QString& fileName, const QByteArray& bytes);
 // The lines, each followed by CR LF.
 QByteArray joinLines(const QList<QByteArray>& lines);
 
+// Whether the process has ended and been reaped (no processor time left
+// to it): a worker killed and waited for.
+bool processGone(qint64 pid);
+
 // The prime table of all primes up to limit, one decimal line each with
 // CR LF, worked out here by plain trial division, independently of the
 // program's sieve and table walk.

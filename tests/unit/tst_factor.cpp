@@ -964,10 +964,6 @@ qint64 workerOf(TForm1& form)
     return job ? job->WorkerId() : 0;
 }
 
-bool processGone(qint64 pid)
-{
-    return pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
-}
 
 bool doneWorking(TForm1& form)
 {

@@ -1,19 +1,13 @@
 // The number theory without the window: the input read into its number,
 // the table's divisions, the library's factors checked against GNU
 // coreutils' factor, and the worker process that runs the library.
-#include "Fixture.h"
 #include "FactorJob.h"
+#include "Fixture.h"
 #include "Library.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QSignalSpy>
 #include <QTest>
-
-#include <csignal>
-#include <sys/types.h>
-
-Q_DECLARE_METATYPE(Integer)
 
 namespace {
 
@@ -58,10 +52,6 @@ QString fakeWorker(const QString& folder, const QByteArray& script)
     return path;
 }
 
-bool processGone(qint64 pid)
-{
-    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
-}
 
 // The worker as built, beside this suite.
 QString realWorker()
@@ -319,7 +309,11 @@ void TestNumbers::workerEndsWithTheWindow()
     QVERIFY(pid > 0);
     window.kill();
     QVERIFY(window.waitForFinished());
-    QVERIFY(QTest::qWaitFor([&] { return processGone(pid) || readBytes("/proc/" + QByteArray::number(pid) + "/stat").contains(") Z "); }, 300000));
+    // Gone, or a zombie its new parent has not reaped yet: it runs no more.
+    const auto ended = [pid] {
+        return processGone(pid) || readBytes("/proc/" + QString::number(pid) + "/stat").contains(") Z ");
+    };
+    QVERIFY(QTest::qWaitFor(ended, 300000));
 }
 
 int main(int argc, char** argv)
