@@ -59,6 +59,9 @@ private:
     QShortcut* cancelKey_ = nullptr;
     // Makes the above, and has Enter in the field and Escape take part.
     void StartFactorising();
+    // Shows the ladder of the input's primes, tells a screen reader the
+    // formula and saves the report.
+    void showAndSave(const AnsiString& input, const std::vector<Integer>& primes);
     // What a press does once it has all the primes, and when the work fails.
     void finishPress(const std::vector<Integer>& libraryPrimes);
     void failPress(const Exception& error);

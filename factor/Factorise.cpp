@@ -16,14 +16,13 @@
 
 namespace {
 
-// Below this many bits the library answers within a press (microseconds);
-// past it, the worker does the work.
+// Within 64 bits the library answers within a press (a millisecond at
+// most); past them, the worker does the work, the window answering.
 constexpr std::size_t kInPressBits = 64;
-
-bool answersInPress(const Integer& n)
-{
-    return mpz_sizeinbase(n.get_mpz_t(), 2) <= kInPressBits;
-}
+// A number typed this long (2^64 has 20 digits) may need the worker: one
+// is started as it is typed, so that loading the library takes none of the
+// press.
+constexpr qsizetype kWorkerAheadLength = 20;
 
 } // namespace
 
@@ -67,34 +66,34 @@ void TForm1::Button4Click(TObject*)
         const Integer value = ReadNumber(input);
         // The work list holds exactly the real large table (it was loaded
         // only so): its numbers are those primes.
-        TableDivision division = DivideByTable(value, RealLargeTable().primes);
-        std::vector<Integer> primes = std::move(division.primes);
-        if (division.restIsPrime) {
-            primes.push_back(division.rest);
-        } else if (division.NeedsLibrary() && answersInPress(division.rest)) {
-            const std::vector<Integer> more = LibraryFactor(division.rest);
-            primes.insert(primes.end(), more.begin(), more.end());
-        } else if (division.NeedsLibrary()) {
+        Integer rest;
+        std::vector<Integer> primes = PrimeFactors(value, RealLargeTable().primes, kInPressBits, rest);
+        if (rest != 1) {
             // The rest is the worker's; the press ends here, and the report
             // comes when the primes do (finishPress).
-            pending_ = PendingPress{input, value, std::move(primes), division.rest, std::move(rebuilt)};
+            pending_ = PendingPress{input, value, std::move(primes), rest, std::move(rebuilt)};
             showWorking(true);
             Announce(Format(QStringLiteral("%s を因数分解しています。Esc で中止できます"), input));
             progress_->start(500);
             job_->Start(pending_.rest);
             return;
         }
-        AddLadder(*Memo2->Lines, input, primes);
-        // A screen reader speaks the answer as the window shows it: the
-        // formula, a long input in it quoted in part as a box quotes it.
-        const std::string_view formula = Memo2->Lines->Strings(Memo2->Lines->Count() - 1);
-        Announce(Format(QStringLiteral("%s"), input) + ToUnicode(formula.substr(input.size())));
-        Memo2->Lines->SaveToFile(input + ".txt");
+        showAndSave(input, primes);
     } catch (...) {
         TellRebuilt(rebuilt);
         throw;
     }
     TellRebuilt(rebuilt);
+}
+
+void TForm1::showAndSave(const AnsiString& input, const std::vector<Integer>& primes)
+{
+    AddLadder(*Memo2->Lines, input, primes);
+    // A screen reader speaks the answer as the window shows it: the
+    // formula, a long input in it quoted in part as a box quotes it.
+    const std::string_view formula = Memo2->Lines->Strings(Memo2->Lines->Count() - 1);
+    Announce(Format(QStringLiteral("%s"), input) + ToUnicode(formula.substr(input.size())));
+    Memo2->Lines->SaveToFile(input + ".txt");
 }
 
 bool TForm1::Working() const
@@ -147,17 +146,14 @@ void TForm1::finishPress(const std::vector<Integer>& libraryPrimes)
     primes.insert(primes.end(), libraryPrimes.begin(), libraryPrimes.end());
     Memo2->Lines->Clear();
     try {
-        AddLadder(*Memo2->Lines, press.input, primes);
-        const std::string_view formula = Memo2->Lines->Strings(Memo2->Lines->Count() - 1);
-        Announce(Format(QStringLiteral("%s"), press.input) + ToUnicode(formula.substr(press.input.size())));
-        Memo2->Lines->SaveToFile(press.input + ".txt");
+        showAndSave(press.input, primes);
     } catch (...) {
         TellRebuilt(press.rebuilt);
         throw;
     }
     TellRebuilt(press.rebuilt);
     // The next large number is likely near: a worker waits for it.
-    if (Edit1->Text().size() >= 20)
+    if (Edit1->Text().size() >= kWorkerAheadLength)
         job_->Prepare();
 }
 
@@ -188,14 +184,12 @@ void TForm1::StartFactorising()
     cancelKey_->setContext(Qt::WindowShortcut);
     cancelKey_->setEnabled(false);
     connect(cancelKey_, &QShortcut::activated, this, &TForm1::CancelWork);
-    // Enter in the field starts the number typed there, ending one being
-    // worked on; the same number goes on, and the user is told so.
-    // A number past 19 digits may need the worker: it is started as the
-    // user types, so that loading the library takes none of the press.
     connect(Edit1, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (text.size() >= 20)
+        if (text.size() >= kWorkerAheadLength)
             job_->Prepare();
     });
+    // Enter in the field starts the number typed there, ending one being
+    // worked on; the same number goes on, and the user is told so.
     connect(Edit1, &QLineEdit::returnPressed, this, [this] {
         if (Working() && Edit1->Text() == pending_.input) {
             Alert(Format(QStringLiteral("%s はまだ因数分解しています。中止するには Esc を押してください"),

@@ -45,7 +45,6 @@ public:
     bool Running() const { return bool(worker_); }
     // The worker's process id while it works on a number; 0 otherwise.
     qint64 WorkerId() const { return worker_ ? worker_->processId() : 0; }
-    const Integer& Number() const { return n_; }
     // Milliseconds since Start.
     qint64 Elapsed() const { return clock_.elapsed(); }
 

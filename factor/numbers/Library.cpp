@@ -1,6 +1,7 @@
 #include "Library.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 // PARI's headers define short macros of their own: included last.
@@ -82,15 +83,25 @@ std::vector<Integer> LibraryFactor(const Integer& n)
     return primes;
 }
 
-std::vector<Integer> PrimeFactors(const Integer& value, const std::vector<int>& table)
+std::vector<Integer> PrimeFactors(const Integer& value, const std::vector<int>& table, std::size_t restBits,
+                                  Integer& rest)
 {
     TableDivision division = DivideByTable(value, table);
     std::vector<Integer> primes = std::move(division.primes);
+    rest = 1;
     if (division.restIsPrime) {
         primes.push_back(division.rest);
+    } else if (division.NeedsLibrary() && mpz_sizeinbase(division.rest.get_mpz_t(), 2) > restBits) {
+        rest = division.rest;
     } else if (division.NeedsLibrary()) {
         const std::vector<Integer> more = LibraryFactor(division.rest);
         primes.insert(primes.end(), more.begin(), more.end());
     }
     return primes;
+}
+
+std::vector<Integer> PrimeFactors(const Integer& value, const std::vector<int>& table)
+{
+    Integer rest;
+    return PrimeFactors(value, table, std::numeric_limits<std::size_t>::max(), rest);
 }

@@ -21,8 +21,11 @@ void StartLibrary(std::size_t stack, std::size_t maxStack);
 // EFactorError when a factor cannot be proven prime.
 std::vector<Integer> LibraryFactor(const Integer& n);
 
-// The whole factorisation of value in this process, as a press finds it:
-// the table's primes divided out first, the rest by the library. For the
-// tests, benchmarks and tools; the window has the worker do the rest past
-// 64 bits.
+// The prime factors of value found in this process, as a press finds
+// them: the table's primes divided out first, then the library asked for
+// what is left, when that has at most restBits bits. A larger rest is left
+// for the caller (the window's worker) in rest; else rest is 1.
+std::vector<Integer> PrimeFactors(const Integer& value, const std::vector<int>& table, std::size_t restBits,
+                                  Integer& rest);
+// The whole factorisation of value in this process (tests, benchmarks).
 std::vector<Integer> PrimeFactors(const Integer& value, const std::vector<int>& table);

@@ -284,7 +284,6 @@ void TestNumbers::cancelEndsTheWorkerAtOnce()
     job.Start(Integer("300000000000000000000000000000006080000000000000000000000000000005597"));
     QVERIFY(QTest::qWaitFor([&] { return job.WorkerId() > 0; }, 300000));
     const qint64 pid = job.WorkerId();
-    QTest::qWait(200);
     job.Cancel();
     // Killed and reaped before Cancel returns: no process, no processor time.
     QVERIFY(processGone(pid));
