@@ -43,9 +43,8 @@ QColor standingOut(QColor colour, const QPalette& palette, const QColor& also = 
 }
 
 // The pixels from+1 to `to` away from a control, in the coordinates of the
-// surface it is drawn on: its ring is 2 pixels wide, a pixel away from it
-// (the layout leaves at least 4 pixels between controls); its boundary is
-// the pixel next to it.
+// surface it is drawn on: its ring (kRingReach), or its boundary, the pixel
+// next to it.
 QRegion around(const QRect& control, int from, int to)
 {
     return QRegion(control.adjusted(-to, -to, to, to)) - QRegion(control.adjusted(-from, -from, from, from));
@@ -54,7 +53,7 @@ QRect on(const QWidget& surface, const QWidget* control)
 {
     return QRect(control->mapTo(&surface, QPoint(0, 0)), control->size());
 }
-QRegion ringRegion(const QWidget& surface, const QWidget* control) { return around(on(surface, control), 1, 3); }
+QRegion ringRegion(const QWidget& surface, const QWidget* control) { return around(on(surface, control), 1, kRingReach); }
 QRegion boundaryRegion(const QWidget& surface, const QWidget* control)
 {
     return around(on(surface, control), 0, 1);

@@ -11,6 +11,11 @@
 
 class QWidget;
 
+// How far a control's focus ring reaches out of it: 2 pixels wide, a pixel
+// away from the control (the layout leaves at least 4 pixels between
+// controls).
+constexpr int kRingReach = 3;
+
 // WCAG's contrast ratio of two colours, from 1 to 21.
 double ContrastRatio(const QColor& a, const QColor& b);
 // Whether the window is darker than its text.

@@ -1,5 +1,6 @@
 #include "Refusal.h"
 
+#include "Focus.h"
 #include "Forms.h"
 
 #include <QAbstractButton>
@@ -17,15 +18,18 @@ namespace {
 
 // How long a tip stays when nothing sends it away, as Qt's own tips.
 constexpr int kShownMilliseconds = 10000;
-// The focus ring round a control reaches this far out of it.
-constexpr int kRingReach = 3;
 
-// A tip window, as Qt's tool tips look, that goes when asked.
+// A tip window, as Qt's tool tips look, that goes when asked. Clicks go
+// through it to what lies under it: a click that sends it away also does
+// what it would have done without it (the field it lands on takes the
+// focus, a button presses).
 class Tip : public QLabel {
 public:
-    Tip(QWidget* window, const QString& text)
-        : QLabel(window, Qt::ToolTip | Qt::BypassGraphicsProxyWidget)
+    // screen: where it must fit, wrapping its text if it must.
+    Tip(QWidget* window, const QString& text, const QRect& screen)
+        : QLabel(window, Qt::ToolTip | Qt::BypassGraphicsProxyWidget | Qt::WindowTransparentForInput)
     {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_DeleteOnClose);
         setAttribute(Qt::WA_ShowWithoutActivating);
         setFocusPolicy(Qt::NoFocus);
@@ -40,6 +44,10 @@ public:
         setText(text);
         ensurePolished(); // its size as it will show
         adjustSize();
+        if (screen.isValid() && width() > screen.width()) {
+            setWordWrap(true);
+            setFixedSize(screen.width(), heightForWidth(screen.width()));
+        }
         QTimer::singleShot(kShownMilliseconds, this, &QWidget::close);
         qApp->installEventFilter(this);
     }
@@ -84,32 +92,54 @@ QRect withRing(const QWidget* control)
         .adjusted(-kRingReach, -kRingReach, kRingReach, kRingReach);
 }
 
+// The screen's free area the window is on; invalid when it has none.
+QRect screenOf(const QWidget* window)
+{
+    return window->screen() ? window->screen()->availableGeometry() : QRect();
+}
+
 // Where the tip goes: under the control's ring, else over it, else under or
-// over the window, the first place that covers neither the ring nor a
-// button and lies within the screen; at the caret's left where it can.
+// over the window, else at the screen's foot or head; at the caret's left
+// where it can. The first place within the screen that covers no control
+// of the window, else the first within the screen that leaves the
+// control's ring clear, else the first within the screen.
 QPoint placeFor(const QWidget* control, int caretX, const QSize& size)
 {
     const QWidget* window = control->window();
     const QRect ring = withRing(control);
     const QRect whole(window->mapToGlobal(QPoint(0, 0)), window->size());
-    QList<QRect> covered{ring};
-    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-        if (button->isVisible())
-            covered << withRing(button);
+    QList<QRect> controls;
+    for (const QWidget* other : window->findChildren<QWidget*>()) {
+        if (other->isVisible() && (other->focusPolicy() & Qt::TabFocus))
+            controls << withRing(other).intersected(whole);
     }
-    const QRect screen = window->screen() ? window->screen()->availableGeometry() : QRect();
-    const int tops[] = {ring.bottom() + 1, ring.top() - size.height(), whole.bottom() + kRingReach + 1,
-                        whole.top() - size.height() - kRingReach};
+    const QRect screen = screenOf(window);
+    const int tops[] = {ring.bottom() + 1,
+                        ring.top() - size.height(),
+                        whole.bottom() + kRingReach + 1,
+                        whole.top() - size.height() - kRingReach,
+                        screen.bottom() + 1 - size.height(),
+                        screen.top()};
+    int best = -1;
+    QPoint bestPlace(caretX, tops[0]);
     for (const int top : tops) {
         QRect place(QPoint(caretX, top), size);
-        if (screen.isValid() && place.right() > screen.right())
-            place.moveRight(screen.right());
-        const bool clear = std::none_of(covered.begin(), covered.end(),
-                                        [&place](const QRect& r) { return r.intersects(place); });
-        if (clear && (!screen.isValid() || screen.contains(place)))
-            return place.topLeft();
+        if (screen.isValid()) {
+            if (place.right() > screen.right())
+                place.moveRight(screen.right());
+            if (place.left() < screen.left())
+                place.moveLeft(screen.left());
+            if (!screen.contains(place))
+                continue;
+        }
+        const auto clearOf = [&place](const QRect& r) { return !r.intersects(place); };
+        const int score = !ring.intersects(place) + std::all_of(controls.begin(), controls.end(), clearOf);
+        if (score > best) {
+            best = score;
+            bestPlace = place.topLeft();
+        }
     }
-    return QPoint(caretX, tops[0]);
+    return bestPlace;
 }
 
 } // namespace
@@ -119,7 +149,7 @@ void TellRefusal(QWidget* control, const QRect& caret, const QString& text)
     QApplication::beep();
     if (shown())
         shown()->close();
-    auto* tip = new Tip(control->window(), text);
+    auto* tip = new Tip(control->window(), text, screenOf(control->window()));
     // The tip itself there, not a frame it never has.
     tip->setGeometry(QRect(placeFor(control, control->mapToGlobal(caret.topLeft()).x(), tip->size()), tip->size()));
     tip->show();

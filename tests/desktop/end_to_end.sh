@@ -187,6 +187,19 @@ press
 wait_for_file "$work/5.txt"
 check "Ctrl+Z undoes the middle click's paste alone"
 
+# A paste the result list refuses shows a tip; the next click, on the
+# number field, reaches the field (it does not only close the tip), so the
+# number typed then is factorised.
+head -c 30000 /dev/zero | tr '\0' 7 | xclip -selection clipboard -i
+click_at 200 130                         # the result list
+xdotool key --clearmodifiers ctrl+v
+tip_shown() { [ "$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l)" -ge 2 ]; }
+wait_until tip_shown
+type_input 12
+xdotool key Return
+wait_for_file "$work/12.txt"
+check "after a refused paste, a click on the field reaches it"
+
 quit
 wait "$app"
 status=$?

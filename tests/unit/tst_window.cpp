@@ -1258,14 +1258,17 @@ void TestWindow::refusalIsTold()
     QCOMPARE(ShownRefusalTip()->text(), told);
 }
 
-// A refusal's tip covers neither the focused control's ring nor a button,
-// and goes when asked: Escape (which does nothing else), the next key, or a
-// click; the focus and the text stay.
+// A refusal's tip lies within the screen, wrapped if it must, and covers
+// no control of the window where the screen has room (else at least not
+// the refusing control's ring); it goes when asked: Escape (which does
+// nothing else), the next key, or a click. A click goes through it: one on
+// another control takes the focus there (clicks once landed on a tip over
+// the number field and only closed it, the typing then going to the list).
 void TestWindow::refusalTipGoesWhenAsked_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("asked"); // Escape, a key, a click
-    for (const QString asked : {"Escape", "a key", "a click"}) {
+    QTest::addColumn<QString>("asked"); // Escape, a key, a click, a click on the other control
+    for (const QString asked : {"Escape", "a key", "a click", "a click on the other control"}) {
         QTest::newRow(qPrintable("number field, " + asked)) << "Edit1" << asked;
         QTest::newRow(qPrintable("result list, " + asked)) << "Memo2" << asked;
     }
@@ -1279,26 +1282,37 @@ void TestWindow::refusalTipGoesWhenAsked()
     const bool isField = name == "Edit1";
     const QString full(isField ? TEdit::LongestText : TMemo::LongestUserText, u'1');
     QWidget* refusing = holding(f.form, name, full);
+    QWidget* other = isField ? static_cast<QWidget*>(f.form.Memo2) : f.form.Edit1;
     QTest::keyClick(refusing, Qt::Key_2);
     const QLabel* tip = ShownRefusalTip();
     QVERIFY(tip);
+    QVERIFY(tip->windowFlags() & Qt::WindowTransparentForInput);
     const QRect shown(tip->mapToGlobal(QPoint(0, 0)), tip->size());
-    const auto onScreen = [](const QWidget* w, int reach) {
-        return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).adjusted(-reach, -reach, reach, reach);
+    const QRect screen = f.form.screen()->availableGeometry();
+    QVERIFY2(screen.contains(shown), qPrintable(QStringLiteral("a tip of %1 x %2 at %3, %4")
+                                                    .arg(shown.width()).arg(shown.height())
+                                                    .arg(shown.x()).arg(shown.y())));
+    const auto onScreen = [](const QWidget* w) {
+        return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).adjusted(-3, -3, 3, 3);
     };
-    QVERIFY(!shown.intersects(onScreen(refusing, 3)));
-    for (const QWidget* button : {static_cast<QWidget*>(f.form.Button4), static_cast<QWidget*>(f.form.Button2)})
-        QVERIFY(!shown.intersects(onScreen(button, 3)));
-    QVERIFY(f.form.screen()->availableGeometry().contains(shown));
+    QVERIFY(!shown.intersects(onScreen(refusing)));
+    // (A window fitted to its screen may leave no room beside it.)
+    if (!f.form.findChild<QScrollArea*>()) {
+        const QRect window(f.form.mapToGlobal(QPoint(0, 0)), f.form.size());
+        for (const QWidget* control : QList<QWidget*>{f.form.Edit1, f.form.Memo2, f.form.Button4, f.form.Button2})
+            QVERIFY2(!shown.intersects(onScreen(control).intersected(window)), control->metaObject()->className());
+    }
 
     if (asked == "Escape")
         QTest::keyClick(refusing, Qt::Key_Escape);
     else if (asked == "a key")
         QTest::keyClick(refusing, Qt::Key_Left);
-    else
+    else if (asked == "a click")
         QTest::mouseClick(f.form.Label1, Qt::LeftButton);
+    else
+        QTest::mouseClick(other, Qt::LeftButton, {}, QPoint(4, 4));
     QVERIFY(!ShownRefusalTip());
-    QVERIFY(refusing->hasFocus());
+    QVERIFY((asked == "a click on the other control" ? other : refusing)->hasFocus());
     QCOMPARE(isField ? f.form.Edit1->text() : f.form.Memo2->toPlainText(), full);
 }
 
