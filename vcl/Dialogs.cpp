@@ -6,11 +6,19 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScrollArea>
 
 namespace {
 
-// A message box that centres itself once its size is known.
+// A message box whole on its screen, centred once its size is known. Qt
+// makes a box at most half a small screen wide and lets it grow as tall as
+// its text needs, off the screen at a large scale: where it does not fit,
+// it takes the screen's width before it grows taller, and if its text still
+// does not fit, the text scrolls (Tab reaches it, the arrow and page keys
+// scroll it) and the button stays in view.
 class ScreenCentredBox : public QMessageBox {
 public:
     ScreenCentredBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons,
@@ -28,9 +36,47 @@ protected:
     }
     void showEvent(QShowEvent* event) override
     {
-        QMessageBox::showEvent(event);
+        QMessageBox::showEvent(event); // Qt sizes the box here
+        fitToScreen();
         CentreOnScreen(this);
     }
+    bool event(QEvent* event) override
+    {
+        const bool done = QMessageBox::event(event);
+        // Qt sizes the box again whenever its layout asks.
+        if (event->type() == QEvent::LayoutRequest && isVisible())
+            fitToScreen();
+        return done;
+    }
+
+private:
+    void fitToScreen()
+    {
+        const QSize room = RoomOnScreen(this);
+        auto* grid = qobject_cast<QGridLayout*>(layout());
+        // The text's label, by the name Qt 6.4 gives it.
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (room.isEmpty() || !grid || !label
+            || (!text_ && width() <= room.width() && height() <= room.height()))
+            return;
+        label->setWordWrap(true);
+        const int width = room.width();
+        if (!text_ && grid->totalHeightForWidth(width) > room.height()) {
+            text_ = new QScrollArea(this);
+            text_->setVerticalScrollBar(new OutlinedScrollBar(Qt::Vertical, text_));
+            text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            text_->setFocusPolicy(Qt::StrongFocus);
+            delete grid->replaceWidget(label, text_);
+            text_->setWidget(label);
+            text_->setWidgetResizable(true);
+            // The button first, as in every box: Enter answers it.
+            QWidget::setTabOrder(button(QMessageBox::Ok), text_);
+        }
+        setFixedSize(width, text_ ? room.height() : grid->totalHeightForWidth(width));
+    }
+
+    // The text, scrolling, where the box cannot show it whole.
+    QScrollArea* text_ = nullptr;
 };
 
 void showBox(QMessageBox::Icon icon, const QString& message)

@@ -220,6 +220,8 @@ private slots:
     void errorBox();
     void showMessageBox();
     void longMessageIsCutInTheBox();
+    void boxIsWholeOnTheScreen_data();
+    void boxIsWholeOnTheScreen();
     void errorInADeferredRefreshIsShown();
     void qtTextsAreJapanese();
     void boxesAndMenusKeepTheWindowFont();
@@ -784,6 +786,59 @@ void TestWindow::longMessageIsCutInTheBox()
     QCOMPARE(BoxText(QString(999, u'x') + "😀😀"), QString(999, u'x') + "…");
 }
 
+// A box lies whole within the screen's free area at any scale (run again
+// at scale 4 on a 1366 x 768 screen, as tst_window_scale_4): as wide as the
+// screen allows before it grows taller; a text that still does not fit
+// scrolls by keys, and the button is in view.
+void TestWindow::boxIsWholeOnTheScreen_data()
+{
+    QTest::addColumn<QString>("input"); // pressed; empty: the message is shown as an error
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a negative number") << "-5" << "";
+    QTest::newRow("900 characters typed") << QString(900, u'x') << "";
+    QTest::newRow("a long error") << ""
+                                  << QStringLiteral("フォルダーに書き込めないため、結果を保存できませんでした。").repeated(20);
+}
+
+void TestWindow::boxIsWholeOnTheScreen()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, message);
+    FormFixture f;
+    bool looked = false;
+    const auto whileOpen = [&looked] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        const QSize room = RoomOnScreen(box);
+        QVERIFY2(box->width() <= room.width() && box->height() <= room.height(),
+                 qPrintable(QStringLiteral("a box of %1 x %2 in a room of %3 x %4")
+                                .arg(box->width()).arg(box->height()).arg(room.width()).arg(room.height())));
+        QVERIFY(box->screen()->availableGeometry().contains(box->geometry()));
+        QAbstractButton* ok = box->button(QMessageBox::Ok);
+        QVERIFY(ok->isVisible() && box->rect().contains(QRect(ok->mapTo(box, QPoint(0, 0)), ok->size())));
+        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (auto* text = box->findChild<QScrollArea*>()) {
+            // Taller than the screen: as wide as it, and scrolled by keys.
+            QCOMPARE(box->width(), room.width());
+            QCOMPARE(text->widget(), label);
+            QScrollBar* bar = text->verticalScrollBar();
+            QVERIFY(bar->maximum() > 0);
+            QVERIFY(text->focusPolicy() & Qt::TabFocus);
+            text->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(text, Qt::Key_PageDown);
+            QVERIFY(bar->value() > 0);
+        } else {
+            QVERIFY(box->rect().contains(QRect(label->mapTo(box, QPoint(0, 0)), label->size())));
+            QVERIFY(label->height() >= label->heightForWidth(label->width()));
+        }
+        looked = true;
+    };
+    const QList<SeenBox> boxes =
+        message.isEmpty() ? answerBoxes([&] { f.press(input); }, whileOpen)
+                          : answerBoxes([&] { Application->Dispatch([&] { throw Exception(message); }); }, whileOpen);
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY(looked);
+}
+
 void TestWindow::errorInADeferredRefreshIsShown()
 {
     // The view is brought up to date later, from the event loop: an error
@@ -1295,7 +1350,10 @@ void TestWindow::refusalTipGoesWhenAsked()
     const auto onScreen = [](const QWidget* w) {
         return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).adjusted(-3, -3, 3, 3);
     };
-    QVERIFY(!shown.intersects(onScreen(refusing)));
+    // Clear of the control's ring, where the screen has room beside it.
+    const QRect ring = onScreen(refusing);
+    if (std::max(ring.top() - screen.top(), screen.bottom() - ring.bottom()) >= shown.height())
+        QVERIFY(!shown.intersects(ring));
     // (A window fitted to its screen may leave no room beside it.)
     if (!f.form.findChild<QScrollArea*>()) {
         const QRect window(f.form.mapToGlobal(QPoint(0, 0)), f.form.size());
