@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QScrollArea>
+#include <QTextDocument>
+#include <QTextOption>
 
 namespace {
 
@@ -60,6 +62,16 @@ private:
             || (!text_ && width() <= room.width() && height() <= room.height()))
             return;
         label->setWordWrap(true);
+        // A run too long for a line (a long number) wraps anywhere, as Qt
+        // has it only where the box is at its widest: the wrapping is
+        // set on the label's document, which Qt 6.4 keeps as a child of
+        // the label's text control, and which every change of the label
+        // resets.
+        if (auto* document = label->findChild<QTextDocument*>()) {
+            QTextOption wrapping = document->defaultTextOption();
+            wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            document->setDefaultTextOption(wrapping);
+        }
         const int width = room.width();
         if (!text_ && grid->totalHeightForWidth(width) > room.height()) {
             text_ = new QScrollArea(this);

@@ -9,11 +9,17 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QInputMethod>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
+#include <QStyle>
 #include <QTranslator>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -39,15 +45,6 @@ protected:
     }
 };
 
-// The focus chain of the window's controls, from the first.
-QList<QWidget*> tabOrder(QWidget* window)
-{
-    QList<QWidget*> order;
-    for (QWidget* next = window->nextInFocusChain(); next && next != window; next = next->nextInFocusChain())
-        order << next;
-    return order;
-}
-
 } // namespace
 
 TForm::TForm(QWidget* parent)
@@ -58,6 +55,23 @@ TForm::TForm(QWidget* parent)
     , alert_(new TNotice(this, false))
 {
     FollowFocus(*this);
+    // What has the focus kept in view in a fitted window, once the control
+    // has scrolled its own view to its caret.
+    const auto follow = [this] { QMetaObject::invokeMethod(this, &TForm::keepInView, Qt::QueuedConnection); };
+    connect(qApp, &QApplication::focusChanged, this, follow);
+    connect(QGuiApplication::inputMethod(), &QInputMethod::cursorRectangleChanged, this, follow);
+    // Alt with an arrow key scrolls a fitted window a view's width or height.
+    const std::pair<Qt::Key, QAbstractSlider::SliderAction> steps[] = {
+        {Qt::Key_Left, QAbstractSlider::SliderPageStepSub}, {Qt::Key_Right, QAbstractSlider::SliderPageStepAdd},
+        {Qt::Key_Up, QAbstractSlider::SliderPageStepSub}, {Qt::Key_Down, QAbstractSlider::SliderPageStepAdd}};
+    for (const auto& [key, step] : steps) {
+        auto* scroll = new QShortcut(QKeySequence(Qt::ALT | key), this);
+        const bool across = key == Qt::Key_Left || key == Qt::Key_Right;
+        connect(scroll, &QShortcut::activated, this, [this, across, step = step] {
+            if (scroller_)
+                (across ? scroller_->horizontalScrollBar() : scroller_->verticalScrollBar())->triggerAction(step);
+        });
+    }
 }
 
 void TForm::paintEvent(QPaintEvent* event)
@@ -91,55 +105,106 @@ void TForm::SetClientSize(int width, int height)
 
 void TForm::fitToScreen()
 {
-    const QSize room = RoomOnScreen(this);
-    if (scroller_ || clientSize_.isEmpty()
-        || (clientSize_.width() <= room.width() && clientSize_.height() <= room.height()))
+    const QSize size =
+        FittedSize(clientSize_, RoomOnScreen(this), style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this));
+    if (clientSize_.isEmpty() || (size == clientSize_ && !scroller_))
         return;
-    // The controls move onto the content, as they were, in the same order
-    // for Tab; the notifications stay the form's own.
-    const QList<QWidget*> order = tabOrder(this);
+    if (size == clientSize_) {
+        // Room again: the controls back on the form, as they were.
+        moveControls(scroller_->widget(), this);
+        delete scroller_;
+        scroller_ = nullptr;
+        setFixedSize(clientSize_);
+        update();
+        return;
+    }
+    if (!scroller_) {
+        scroller_ = new QScrollArea(this);
+        scroller_->setFrameShape(QFrame::NoFrame);
+        scroller_->setFocusPolicy(Qt::NoFocus);
+        // Handles that stand out from their grooves, as the list's do.
+        scroller_->setHorizontalScrollBar(new OutlinedScrollBar(Qt::Horizontal, scroller_));
+        scroller_->setVerticalScrollBar(new OutlinedScrollBar(Qt::Vertical, scroller_));
+        // (The controls move once their surface is in the window: a
+        // control given the focus on a surface of its own takes it from
+        // the window.)
+        scroller_->setWidget(new FormContent(clientSize_));
+        moveControls(this, scroller_->widget());
+        scroller_->show();
+    }
+    setFixedSize(size);
+    scroller_->setGeometry(rect());
+    keepInView();
+}
+
+void TForm::moveControls(QWidget* from, QWidget* to)
+{
+    // The controls move as they were, in the same order for Tab; the
+    // notifications and the scrolling stay the form's own.
+    QList<QWidget*> order;
+    for (QWidget* next = window()->nextInFocusChain(); next && next != window(); next = next->nextInFocusChain())
+        order << next;
     QWidget* focused = focusWidget();
-    auto* content = new FormContent(clientSize_);
-    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget* control : from->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (const QAccessibleInterface* told = QAccessible::queryAccessibleInterface(control);
-            told && told->role() == QAccessible::Notification)
+            control == scroller_ || (told && told->role() == QAccessible::Notification))
             continue;
         const bool hidden = control->isHidden();
         const QRect place = control->geometry();
-        control->setParent(content);
+        control->setParent(to);
         control->setGeometry(place);
         control->setVisible(!hidden);
     }
-    scroller_ = new QScrollArea(this);
-    scroller_->setFrameShape(QFrame::NoFrame);
-    scroller_->setFocusPolicy(Qt::NoFocus);
-    scroller_->setWidget(content);
-    setFixedSize(clientSize_.boundedTo(room));
-    scroller_->setGeometry(rect());
-    content->show();
-    scroller_->show();
     for (qsizetype i = 1; i < order.size(); ++i) {
-        if (content->isAncestorOf(order[i - 1]) && content->isAncestorOf(order[i]))
+        if (to->isAncestorOf(order[i - 1]) && to->isAncestorOf(order[i]))
             QWidget::setTabOrder(order[i - 1], order[i]);
     }
     if (focused)
         focused->setFocus();
-    // The control with the focus in view, ring and all, or as much of it as
-    // the view has room for from its top left. (QScrollArea's own way makes
-    // sure of a field's caret alone.)
-    connect(qApp, &QApplication::focusChanged, scroller_, [this, content](QWidget*, QWidget* now) {
-        if (!now || !content->isAncestorOf(now))
-            return;
-        const QRect wanted = QRect(now->mapTo(content, QPoint(0, 0)), now->size()).adjusted(-3, -3, 3, 3);
-        const QSize view = scroller_->viewport()->size();
-        const auto shown = [](QScrollBar* bar, int from, int to, int room) {
-            bar->setValue(std::clamp(bar->value(), to - room + 1, from));
+}
+
+void TForm::keepInView()
+{
+    QWidget* now = QApplication::focusWidget();
+    QWidget* content = scroller_ ? scroller_->widget() : nullptr;
+    if (!content || !now || !content->isAncestorOf(now))
+        return;
+    const QSize view = scroller_->viewport()->size();
+    // Shows the part of a rectangle of the content that the view has room
+    // for from its top left, scrolling as little as it can.
+    const auto show = [this, &view](const QRect& wanted) {
+        const auto along = [](QScrollBar* bar, int from, int to, int room) {
+            bar->setValue(std::clamp(bar->value(), std::min(to, from + room - 1) - room + 1, from));
         };
-        shown(scroller_->horizontalScrollBar(), wanted.left(), std::min(wanted.right(), wanted.left() + view.width() - 1),
-              view.width());
-        shown(scroller_->verticalScrollBar(), wanted.top(), std::min(wanted.bottom(), wanted.top() + view.height() - 1),
-              view.height());
-    });
+        along(scroller_->horizontalScrollBar(), wanted.left(), wanted.right(), view.width());
+        along(scroller_->verticalScrollBar(), wanted.top(), wanted.bottom(), view.height());
+    };
+    const QRect ringed =
+        QRect(now->mapTo(content, QPoint(0, 0)), now->size()).adjusted(-kRingReach, -kRingReach, kRingReach, kRingReach);
+    QRect wanted = ringed;
+    // The label on the control's left, level with it, where both fit.
+    for (const QLabel* label : content->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        const QRect beside = label->geometry();
+        const QRect both = ringed.united(beside);
+        if (label->isVisible() && beside.right() < ringed.left() && beside.bottom() >= ringed.top()
+            && beside.top() <= ringed.bottom() && both.width() <= view.width() && both.height() <= view.height())
+            wanted = both;
+    }
+    show(wanted);
+    // And the caret within it, where the control is larger than the view.
+    const QRect caret = now->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    if (caret.isValid())
+        show(QRect(now->mapTo(content, caret.topLeft()), caret.size()).adjusted(-kRingReach, 0, kRingReach, 0));
+}
+
+void TForm::followScreen(QScreen* screen)
+{
+    disconnect(screenResized_);
+    if (screen)
+        screenResized_ = connect(screen, &QScreen::availableGeometryChanged, this, [this] {
+            fitToScreen();
+            KeepOnScreen(this);
+        });
 }
 
 void TForm::changeEvent(QEvent* event)
@@ -162,6 +227,15 @@ void TForm::showEvent(QShowEvent* event)
         shownBefore_ = true;
         fitToScreen();
         CentreOnScreen(this);
+        // Fitted again as the window moves to another screen, or its screen
+        // changes (a monitor unplugged, the resolution changed, an output
+        // back after none was active).
+        followScreen(screen());
+        connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen* now) {
+            followScreen(now);
+            fitToScreen();
+            KeepOnScreen(this);
+        });
     }
     QWidget::showEvent(event);
 }

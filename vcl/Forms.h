@@ -18,6 +18,7 @@ using TNotifyEvent = std::function<void(TObject* Sender)>;
 // The event sent to each control of a window as one of its commands starts.
 QEvent::Type CommandStarts();
 
+class QScreen;
 class QScrollArea;
 class TNotice;
 class WorkingFolder;
@@ -31,8 +32,11 @@ public:
     void SetCaption(const AnsiString& caption);
     // The client area, fixed: the window cannot be resized or maximized.
     // Where the screen has no room for it at the window's scale, the window
-    // is made as large as there is room for, and its content scrolls,
-    // keeping the control with the focus in view.
+    // is made as large as there is room for (fitted), and its content
+    // scrolls: the control with the focus is kept in view, with its caret
+    // and the label beside it where they fit, and Alt with an arrow key
+    // scrolls to what the focus never reaches. Fitted again whenever its
+    // screen changes, and as it was once there is room again.
     void SetClientSize(int width, int height);
     void Close() { close(); }
 
@@ -55,12 +59,20 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // Fits the window to its screen as it is first shown (SetClientSize).
+    // Fits the window to its screen, or unfits it (SetClientSize).
     void fitToScreen();
+    // Moves the controls onto a scrolled surface (fitted), or back.
+    void moveControls(QWidget* from, QWidget* to);
+    // Scrolls what has the focus into view: its ring, its caret, the label
+    // beside it.
+    void keepInView();
+    // Follows the screen the window is on, and that screen's free area.
+    void followScreen(QScreen* screen);
 
     bool shownBefore_ = false;
     QSize clientSize_;
     QScrollArea* scroller_ = nullptr;
+    QMetaObject::Connection screenResized_;
     TNotice* notice_;
     TNotice* alert_;
 };

@@ -149,6 +149,22 @@ QSize RoomOnScreen(const QWidget* window)
     return QSize(free.width() - frame.left() - frame.right(), free.height() - frame.top() - frame.bottom());
 }
 
+QSize FittedSize(const QSize& client, const QSize& room, int bar)
+{
+    if (room.isEmpty() || (client.width() <= room.width() && client.height() <= room.height()))
+        return client;
+    bool across = client.width() > room.width();
+    bool down = client.height() > room.height();
+    // A bar one way takes room from the other: twice, for a bar the first
+    // one brought.
+    for (int i = 0; i < 2; ++i) {
+        down = down || (across && client.height() + bar > room.height());
+        across = across || (down && client.width() + bar > room.width());
+    }
+    return QSize(std::min(client.width() + (down ? bar : 0), room.width()),
+                 std::min(client.height() + (across ? bar : 0), room.height()));
+}
+
 void CentreOnScreen(QWidget* window)
 {
     window->winId(); // the native window, to be placed before it is mapped
@@ -161,4 +177,16 @@ void CentreOnScreen(QWidget* window)
             new FrameCentring(window, x11->connection());
     }
 #endif
+}
+
+void KeepOnScreen(QWidget* window)
+{
+    const QScreen* screen = window->screen();
+    const QRect frame = window->frameGeometry();
+    if (!screen || screen->availableGeometry().isEmpty() || screen->availableGeometry().contains(frame))
+        return;
+    const QRect area = screen->availableGeometry();
+    const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
+    const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
+    window->move(x, y); // a window's position is its frame's
 }

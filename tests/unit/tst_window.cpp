@@ -181,6 +181,39 @@ QList<double> standingOutAtEdges(const QImage& shown, const QRect& edges, QRgb w
     return best;
 }
 
+// How far a scroll bar's handle, as drawn, stands out from its groove: the
+// strongest contrast from the groove, as far from the handle as it goes,
+// into the handle.
+double handleStandsOut(QScrollBar* bar)
+{
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = option.sliderValue = bar->value();
+    option.pageStep = bar->pageStep();
+    const QRect handle = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar);
+    const QImage drawn = bar->grab().toImage();
+    const qreal ratio = drawn.devicePixelRatio();
+    // Along the bar, in its own pixels.
+    const bool vertical = bar->orientation() == Qt::Vertical;
+    const auto along = [vertical](const QPoint& p) { return vertical ? p.y() : p.x(); };
+    const auto point = [&](int position) {
+        return vertical ? QPoint(handle.center().x(), position) : QPoint(position, handle.center().y());
+    };
+    const auto at = [&](int position) { return drawn.pixel((QPointF(point(position)) * ratio).toPoint()); };
+    const bool after = along(handle.center()) < along(groove.center());
+    const int start = after ? along(groove.bottomRight()) - 2 : along(groove.topLeft()) + 2;
+    if (handle.contains(point(start)))
+        return 0;
+    double most = 0;
+    for (int p = start; p != along(handle.center()); p += after ? -1 : 1)
+        most = std::max(most, contrastRatio(at(p), at(start)));
+    return most;
+}
+
 // Whether a window, frame included, sits in the middle of the screen.
 bool centred(const QRect& frame, const QScreen* screen)
 {
@@ -195,6 +228,7 @@ class TestWindow : public QObject {
 private slots:
     void windowIsFixedAndCentred();
     void centresByTheFixedSize();
+    void windowFitsTheScreen_data();
     void windowFitsTheScreen();
     void controls_data();
     void controls();
@@ -656,12 +690,24 @@ void TestWindow::titleFromProgramName()
 
 // The window, frame and all, stays within the screen's free area at any
 // scale: where there is room (the suite's usual screen) nothing changes;
-// where there is not (run again at scale 3 on a 1280 x 1024 screen, as
-// tst_window_scale_3), the window is made to fit and its content scrolls,
-// the layout kept, and each control the focus goes to is in view, its ring
-// included.
+// where there is not (run again at scale 3 on a 1280 x 1024 screen and at 4
+// on a 1366 x 768 one, as tst_window_scale_3 and _4), the window is made to
+// fit and its content scrolls, the layout kept: a scroll bar only the way
+// the content overflows, with a handle 3:1 from its groove in every
+// palette; each control the focus goes to in view, its ring included, the
+// field's label beside it where both fit, the list's caret line wherever
+// it is; Alt with the arrow keys scrolls to what the focus never reaches.
+void TestWindow::windowFitsTheScreen_data()
+{
+    QTest::addColumn<QString>("scheme");
+    for (const QString scheme : {"", "light-high-contrast", "dark", "high-contrast"})
+        QTest::newRow(scheme.isEmpty() ? "default" : qPrintable(scheme)) << scheme;
+}
+
 void TestWindow::windowFitsTheScreen()
 {
+    QFETCH(QString, scheme);
+    const InScheme palette(scheme);
     FormFixture f;
     const QRect free = f.form.screen()->availableGeometry();
     QVERIFY(free.contains(f.form.frameGeometry()));
@@ -678,33 +724,82 @@ void TestWindow::windowFitsTheScreen()
     QCOMPARE(f.form.Memo2->geometry(), QRect(8, 32, 433, 201));
     QCOMPARE(f.form.Button2->geometry(), QRect(368, 240, 75, 25));
     QVERIFY(!f.form.Memo1->isVisible() && !f.form.Button1->isVisible());
+    QWidget* view = scroller->viewport();
+    // A bar the way the content overflows, none the other way where the
+    // room allows.
+    const QSize room = RoomOnScreen(&f.form);
+    const int bar = f.form.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &f.form);
+    const bool acrossShown = scroller->horizontalScrollBar()->isVisible();
+    const bool downShown = scroller->verticalScrollBar()->isVisible();
+    QVERIFY(acrossShown || room.width() >= 449);
+    QVERIFY(downShown || room.height() >= 274);
+    QVERIFY(!acrossShown || room.width() < 449 + (downShown ? bar : 0));
+    QVERIFY(!downShown || room.height() < 274 + (acrossShown ? bar : 0));
+    for (QScrollBar* shownBar : {scroller->horizontalScrollBar(), scroller->verticalScrollBar()}) {
+        if (shownBar->isVisible())
+            QVERIFY2(handleStandsOut(shownBar) >= 3.0, qPrintable(QString::number(handleStandsOut(shownBar))));
+    }
     QApplication::setActiveWindow(&f.form);
     f.form.Edit1->setFocus(Qt::TabFocusReason);
+    const auto inView = [view](const QWidget* w, const QRect& part) {
+        return QRect(w->mapTo(view, part.topLeft()), part.size()).intersected(view->rect());
+    };
 
     const QList<QWidget*> round{f.form.Button4, f.form.Button2, f.form.Memo2, f.form.Edit1};
     for (QWidget* next : round) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
         QCOMPARE(QApplication::focusWidget(), next);
-        const QRect shown(next->mapTo(scroller->viewport(), QPoint(0, 0)), next->size());
         // As much of it as the view can show, ring and all.
-        const QRect ringed = shown.adjusted(-3, -3, 3, 3);
-        const QRect seen = ringed.intersected(scroller->viewport()->rect());
-        QVERIFY2(seen.width() >= std::min(ringed.width(), scroller->viewport()->width())
-                     && seen.height() >= std::min(ringed.height(), scroller->viewport()->height()),
-                 qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 in a view of %6x%7")
+        const QRect ringed = next->rect().adjusted(-3, -3, 3, 3);
+        const QRect seen = inView(next, ringed);
+        QVERIFY2(seen.width() >= std::min(ringed.width(), view->width())
+                     && seen.height() >= std::min(ringed.height(), view->height()),
+                 qPrintable(QStringLiteral("%1: %2 x %3 of it seen in a view of %4 x %5")
                                 .arg(next->metaObject()->className())
-                                .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())
-                                .arg(scroller->viewport()->width()).arg(scroller->viewport()->height())));
+                                .arg(seen.width()).arg(seen.height()).arg(view->width()).arg(view->height())));
         // The ring round the list is drawn where the controls now stand.
         if (next == f.form.Memo2) {
-            QApplication::processEvents();
             const QImage content = scroller->widget()->grab().toImage();
             const qreal ratio = content.devicePixelRatio();
             const QPoint onRing(next->x() - 2, next->geometry().center().y());
-            QCOMPARE(content.pixelColor((QPointF(onRing) * ratio).toPoint() + QPoint(1, 1)),
-                     FocusColour(scroller->widget()->palette()));
+            QCOMPARE(content.pixelColor((QPointF(onRing) * ratio).toPoint() + QPoint(1, 1)).rgb(),
+                     FocusColour(scroller->widget()->palette()).rgb());
         }
     }
+    // The field's label beside it, where the view has room for both.
+    const QRect both = f.form.Label1->geometry().united(f.form.Edit1->geometry().adjusted(-3, -3, 3, 3));
+    if (both.width() <= view->width())
+        QCOMPARE(inView(f.form.Label1, f.form.Label1->rect()).size(), f.form.Label1->size());
+
+    // The list's caret line in view, at its last line and back at its first.
+    f.press(QStringLiteral("1073741824"), true);
+    f.form.Memo2->setFocus(Qt::TabFocusReason);
+    for (const Qt::Key end : {Qt::Key_End, Qt::Key_Home}) {
+        QTest::keyClick(f.form.Memo2, end, Qt::ControlModifier);
+        QApplication::processEvents();
+        const QRect caret = f.form.Memo2->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        QCOMPARE(inView(f.form.Memo2, caret), QRect(f.form.Memo2->mapTo(view, caret.topLeft()), caret.size()));
+    }
+
+    // Alt and the arrow keys scroll to each corner: the labels and the
+    // credit can be read whole.
+    QScrollBar* across = scroller->horizontalScrollBar();
+    QScrollBar* down = scroller->verticalScrollBar();
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(f.form.Memo2, Qt::Key_Left, Qt::AltModifier);
+        QTest::keyClick(f.form.Memo2, Qt::Key_Down, Qt::AltModifier);
+    }
+    QCOMPARE(across->value(), across->minimum());
+    QCOMPARE(down->value(), down->maximum());
+    QCOMPARE(inView(f.form.Label2, f.form.Label2->rect()).size(), f.form.Label2->size());
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(f.form.Memo2, Qt::Key_Up, Qt::AltModifier);
+    QCOMPARE(inView(f.form.Label1, f.form.Label1->rect()).size(), f.form.Label1->size());
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(f.form.Memo2, Qt::Key_Right, Qt::AltModifier);
+    QCOMPARE(across->value(), across->maximum());
+    QVERIFY(f.form.Memo2->hasFocus());
 }
 
 void TestWindow::centresByTheFixedSize()
@@ -1118,25 +1213,7 @@ void TestWindow::boundariesAreSeen()
         return;
     QScrollBar* bar = f.form.Memo2->verticalScrollBar();
     QVERIFY(bar->maximum() > 0);
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.orientation = Qt::Vertical;
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = option.sliderValue = bar->value();
-    option.pageStep = bar->pageStep();
-    const QRect handle = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
-    const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar);
-    const QImage drawn = bar->grab().toImage();
-    // From the groove, as far from the handle as it goes, into the handle:
-    // its edge stands out from the groove.
-    const bool below = handle.center().y() < groove.center().y();
-    const QPoint inGroove(handle.center().x(), below ? groove.bottom() - 2 : groove.top() + 2);
-    QVERIFY(!handle.contains(inGroove));
-    double most = 0;
-    for (int y = inGroove.y(); y != handle.center().y(); y += below ? -1 : 1)
-        most = std::max(most, contrastRatio(drawn.pixel(inGroove.x(), y), drawn.pixel(inGroove)));
-    QVERIFY2(most >= 3.0, qPrintable(QStringLiteral("handle against groove: %1").arg(most)));
+    QVERIFY2(handleStandsOut(bar) >= 3.0, qPrintable(QStringLiteral("handle against groove: %1").arg(handleStandsOut(bar))));
 }
 
 // Shift+Tab into a list whose report is longer than it shows brings the
