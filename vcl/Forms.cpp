@@ -1,5 +1,6 @@
 #include "Forms.h"
 
+#include "Accessible.h"
 #include "AtSpiGuard.h"
 #include "Dialogs.h"
 #include "Focus.h"
@@ -27,6 +28,13 @@ TApplication* Application = nullptr;
 
 namespace {
 
+// A window is a frame to a screen reader (Qt 6.4 makes a plain widget a
+// filler), with the controls it shows.
+class FormAccessible : public SurfaceAccessible {
+public:
+    explicit FormAccessible(TForm* form) : SurfaceAccessible(form, QAccessible::Window) {}
+};
+
 // What the controls of a form fitted to a small screen stand on: the form's
 // client area at its full size, scrolled; it draws what the form would.
 class FormContent : public QWidget {
@@ -45,6 +53,11 @@ protected:
     }
 };
 
+class FormContentAccessible : public SurfaceAccessible {
+public:
+    explicit FormContentAccessible(FormContent* content) : SurfaceAccessible(content, QAccessible::Client) {}
+};
+
 } // namespace
 
 TForm::TForm(QWidget* parent)
@@ -54,6 +67,8 @@ TForm::TForm(QWidget* parent)
     , notice_(new TNotice(this, true))
     , alert_(new TNotice(this, false))
 {
+    UseAccessibleInterface<TForm, FormAccessible>();
+    UseAccessibleInterface<FormContent, FormContentAccessible>();
     FollowFocus(*this);
     // What has the focus kept in view in a fitted window, once the control
     // has scrolled its own view to its caret.

@@ -128,11 +128,11 @@ def main():
     check("the result list is found by its name", results is not None)
     if not (field and button and results):
         return 1
-    # The work list is the one text control without a name.
-    unnamed = [a for a in pyatspi.findAllDescendants(window, lambda a: a is not None and a.name == "")
-               if a.getRole() == pyatspi.ROLE_TEXT]
-    check("the hidden work list is on the bus, and not showing",
-          len(unnamed) == 1 and not unnamed[0].getState().contains(pyatspi.STATE_SHOWING))
+    check("the window is a frame", window.getRole() == pyatspi.ROLE_FRAME)
+    # The work list would be the one text control without a name.
+    hidden = pyatspi.findAllDescendants(window, lambda a: a is not None and (
+        a.name in ("Prime No.", "Button3") or (a.name == "" and a.getRole() == pyatspi.ROLE_TEXT)))
+    check("the hidden work list and buttons are not on the bus", not hidden)
 
     field.queryEditableText().setTextContents("2147483646")
     button.queryAction().doAction(0)

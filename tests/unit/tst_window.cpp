@@ -1001,11 +1001,17 @@ void TestWindow::accessibleToScreenReaders()
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
     QVERIFY(window);
     QCOMPARE(window->text(QAccessible::Name), QStringLiteral("素因数分解"));
+    // A frame (AT-SPI's name for the role), not a filler.
+    QCOMPARE(window->role(), QAccessible::Window);
+    // Its children are the controls it shows: the hidden work list and
+    // buttons are not among them, nor a notification no longer shown.
     QMap<QString, QAccessible::Role> shown;
     QAccessibleInterface* results = nullptr;
     for (int i = 0; i < window->childCount(); ++i) {
         QAccessibleInterface* child = window->child(i);
-        if (child->state().invisible)
+        QVERIFY2(!child->state().invisible, qPrintable(child->text(QAccessible::Name)));
+        QCOMPARE(window->indexOfChild(child), i);
+        if (child->role() == QAccessible::Notification)
             continue;
         shown.insert(child->text(QAccessible::Name), child->role());
         if (child->object() == form.Memo2)
@@ -1022,6 +1028,9 @@ void TestWindow::accessibleToScreenReaders()
         {"因数分解", QAccessible::Button}, {"終り", QAccessible::Button},
         {"元の数字を入力=>", QAccessible::StaticText}, {"Zelvimor 2008.0528", QAccessible::StaticText}};
     QCOMPARE(shown, expected);
+    for (QWidget* hidden : {static_cast<QWidget*>(form.Memo1), static_cast<QWidget*>(form.Button1),
+                            static_cast<QWidget*>(form.Button3)})
+        QCOMPARE(window->indexOfChild(QAccessible::queryAccessibleInterface(hidden)), -1);
 
     // The report can be read out.
     QVERIFY(results && results->textInterface());
