@@ -1,9 +1,11 @@
 #include "Focus.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 #include <QStyleOptionSlider>
 #include <QWidget>
@@ -63,15 +65,16 @@ QRegion boundaryRegion(const QWidget& surface, const QWidget* control)
 // key), a style, and a kind of control. Looked up at every paint.
 using Measured = std::tuple<qint64, const QStyle*, int>;
 
-// Whether the style's own boundary of a field or a list stands 3:1 from the
-// window, as the style draws it in the control's palette, unfocused: drawn
-// once for each palette and kind of control, and the pixels of its edges
-// measured.
+// Whether the style's own boundary of a field, a list or a button stands
+// 3:1 from the window, as the style draws it in the control's palette,
+// unfocused: drawn once for each palette and kind of control, and the
+// pixels of its edges measured.
 bool styleBoundaryStandsOut(const QWidget& control)
 {
     const QPalette& palette = control.palette();
     const auto* field = qobject_cast<const QLineEdit*>(&control);
-    const Measured key{palette.cacheKey(), control.style(), field ? 1 : 2};
+    const auto* button = qobject_cast<const QAbstractButton*>(&control);
+    const Measured key{palette.cacheKey(), control.style(), field ? 1 : button ? 4 : 2};
     static std::map<Measured, bool> measured;
     if (const auto known = measured.find(key); known != measured.end())
         return known->second;
@@ -83,7 +86,13 @@ bool styleBoundaryStandsOut(const QWidget& control)
     option.initFrom(&control);
     option.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
     option.rect = drawn.rect();
-    if (field) {
+    if (button) {
+        QStyleOptionButton face;
+        face.initFrom(&control);
+        face.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
+        face.rect = drawn.rect();
+        control.style()->drawControl(QStyle::CE_PushButtonBevel, &face, &painter, &control);
+    } else if (field) {
         option.lineWidth = control.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &control);
         control.style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, &control);
     } else if (const auto* frame = qobject_cast<const QFrame*>(&control)) {
@@ -216,10 +225,12 @@ void DrawFocusAndBoundaries(QWidget& surface)
     QWidget* focused = QApplication::focusWidget();
     const bool ring = focused && surface.isAncestorOf(focused) && ringed(focused);
     QPainter painter(&surface);
-    // A boundary round each field and list whose own the style lets fade.
+    // A boundary round each field, list and button whose own the style lets
+    // fade.
     for (const QWidget* control : surface.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (control->isVisible()
-            && (qobject_cast<const QLineEdit*>(control) || qobject_cast<const QAbstractScrollArea*>(control))
+            && (qobject_cast<const QLineEdit*>(control) || qobject_cast<const QAbstractScrollArea*>(control)
+                || qobject_cast<const QAbstractButton*>(control))
             && !styleBoundaryStandsOut(*control)) {
             painter.setClipRegion(boundaryRegion(surface, control));
             painter.fillRect(surface.rect(), BoundaryColour(palette));

@@ -46,9 +46,9 @@ protected:
 // screen, or a box), beside the controls on it, what the style
 // leaves unseen: a focus ring round the result list, for which the style
 // draws none, and on a dark window round any control with the focus; and a
-// boundary round each field and list whose own, as the style draws it in
-// the window's palette, stands less than 3:1 from the window. Called from
-// its paintEvent.
+// boundary round each field, list and button whose own, as the style draws
+// it in the window's palette, stands less than 3:1 from the window. Called
+// from its paintEvent.
 void DrawFocusAndBoundaries(QWidget& surface);
 // Has the surface draw those rings again as the focus moves.
 void FollowFocus(QWidget& surface);

@@ -1178,17 +1178,17 @@ void TestWindow::boxButtonFocusIsSeen()
                                                  .arg(sides[0]).arg(sides[1]).arg(sides[2]).arg(sides[3])));
 }
 
-// On a dark or black window the field and the list keep a boundary that
-// stands 3:1 from the window, and the list's scroll bar a handle that
-// stands 3:1 from its groove: the style draws both from the window's
-// colour, darkened.
+// On a dark or black window the field, the list and the buttons keep a
+// boundary that stands 3:1 from the window, and the list's scroll bar a
+// handle that stands 3:1 from its groove: the style draws them from the
+// window's colour, darkened.
 void TestWindow::boundariesAreSeen_data()
 {
     QTest::addColumn<QString>("scheme");
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("whileShown"); // the palette changed on the shown window
     for (const QString scheme : {"", "light-high-contrast", "dark", "high-contrast"}) {
-        for (const QString name : {"Edit1", "Memo2"}) {
+        for (const QString name : {"Edit1", "Memo2", "Button4", "Button2"}) {
             const QString row = (scheme.isEmpty() ? QStringLiteral("default") : scheme) + ", " + name;
             QTest::newRow(qPrintable(row)) << scheme << name << false;
             if (!scheme.isEmpty())
@@ -1209,11 +1209,13 @@ void TestWindow::boundariesAreSeen()
     f.press(QStringLiteral("1073741824"));
     if (whileShown)
         palette.emplace(scheme);
-    f.form.Button2->setFocus(Qt::TabFocusReason);
+    QWidget* framed = control(f.form, name);
+    // The focus elsewhere: its ring is no boundary.
+    (qobject_cast<QAbstractButton*>(framed) ? static_cast<QWidget*>(f.form.Memo2) : f.form.Button2)
+        ->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     const QImage shown = f.form.grab().toImage();
     const QRgb window = f.form.palette().color(QPalette::Window).rgb();
-    QWidget* framed = control(f.form, name);
     const QList<double> sides = standingOutAtEdges(shown, framed->geometry(), window, 1, 1);
     for (const double contrast : sides)
         QVERIFY2(contrast >= 3.0, qPrintable(QStringLiteral("top, bottom, left, right: %1, %2, %3, %4")
