@@ -194,6 +194,21 @@ bool IsDarkPalette(const QPalette& palette)
     return luminance(palette.color(QPalette::Window)) < luminance(palette.color(QPalette::WindowText));
 }
 
+QPalette WithReadableSelection(QPalette palette)
+{
+    constexpr double kTextContrast = 4.5;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        const QColor text = palette.color(group, QPalette::HighlightedText);
+        QColor highlight = palette.color(group, QPalette::Highlight);
+        const bool lightText = luminance(text) > luminance(highlight);
+        for (int step = 0; step < 24 && ContrastRatio(text, highlight) < kTextContrast; ++step)
+            highlight = lightText ? highlight.darker(110) : highlight.lighter(110);
+        if (highlight != palette.color(group, QPalette::Highlight))
+            palette.setColor(group, QPalette::Highlight, highlight);
+    }
+    return palette;
+}
+
 QColor FocusColour(const QPalette& palette)
 {
     return standingOut(palette.color(QPalette::Highlight), palette);

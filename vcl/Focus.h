@@ -26,6 +26,11 @@ QColor FocusColour(const QPalette& palette);
 // A field's or the list's boundary, where the style's fades: between the
 // window's colour and its text's.
 QColor BoundaryColour(const QPalette& palette);
+// The palette with selected text 4.5:1 from its highlight (WCAG's contrast
+// for text), in the active and the inactive window: the highlight made
+// darker under light text, lighter under dark, as far as needed. (Fusion's
+// own light palette has white on #308CC6, 3.7:1.)
+QPalette WithReadableSelection(QPalette palette);
 // What a scroll bar's handle needs round it to stand 3:1 from the groove
 // it moves in, as its style draws both in the palette: nothing (an invalid
 // colour) where it stands out already, else an outline of this colour.

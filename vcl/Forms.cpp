@@ -67,6 +67,7 @@ TForm::TForm(QWidget* parent)
     , notice_(new TNotice(this, true))
     , alert_(new TNotice(this, false))
 {
+    keepSelectionReadable();
     UseAccessibleInterface<TForm, FormAccessible>();
     UseAccessibleInterface<FormContent, FormContentAccessible>();
     FollowFocus(*this);
@@ -222,6 +223,15 @@ void TForm::followScreen(QScreen* screen)
         });
 }
 
+void TForm::keepSelectionReadable()
+{
+    // From the application's palette as it is now (a platform theme may
+    // change it while the window is open), not from the window's own.
+    const QPalette readable = WithReadableSelection(QApplication::palette(this));
+    if (readable != palette())
+        setPalette(readable);
+}
+
 void TForm::changeEvent(QEvent* event)
 {
     // Qt's own boxes and menus in the form's font: they are windows of their
@@ -233,6 +243,8 @@ void TForm::changeEvent(QEvent* event)
         QApplication::setFont(font(), "QMenu");
     }
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::ApplicationPaletteChange)
+        keepSelectionReadable();
 }
 
 void TForm::showEvent(QShowEvent* event)

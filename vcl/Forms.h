@@ -68,6 +68,8 @@ private:
     void keepInView();
     // Follows the screen the window is on, and that screen's free area.
     void followScreen(QScreen* screen);
+    // Selected text 4.5:1 from its highlight, whatever the palette.
+    void keepSelectionReadable();
 
     bool shownBefore_ = false;
     QSize clientSize_;

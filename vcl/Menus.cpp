@@ -1,5 +1,6 @@
 #include "Menus.h"
 
+#include "Focus.h"
 #include "Forms.h"
 
 #include <QContextMenuEvent>
@@ -42,6 +43,8 @@ void PopUp(QMenu* menu, const QWidget* control, const QPoint& at)
 {
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setFont(control->window()->font());
+    // Its highlighted item as readable as the window's selected text.
+    menu->setPalette(WithReadableSelection(menu->palette()));
     tellOf(menu, control);
     menu->popup(at);
 }

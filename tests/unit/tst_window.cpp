@@ -26,6 +26,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QLabel>
+#include <QTimer>
 #include <QToolTip>
 #include <QStyle>
 #include <QStyleFactory>
@@ -269,6 +270,8 @@ private slots:
     void boxButtonFocusIsSeen();
     void boundariesAreSeen_data();
     void boundariesAreSeen();
+    void selectedTextIsReadable_data();
+    void selectedTextIsReadable();
     void resultListShowsTheCaretLineOnTheWayIn();
     void resultListKeepsItsViewWhenTheFocusComesBack_data();
     void resultListKeepsItsViewWhenTheFocusComesBack();
@@ -1139,7 +1142,7 @@ void TestWindow::focusRingIsTheHighlight()
     const QColor ring = shown.pixelColor(list.left() - 2, list.center().y());
     const QColor highlight = f.form.palette().color(QPalette::Highlight);
     if (asItIs)
-        QCOMPARE(ring, highlight);
+        QCOMPARE(ring.rgb(), highlight.rgb());
     QVERIFY2(ring.hsvHue() >= 0 && std::abs(ring.hsvHue() - highlight.hsvHue()) <= 2,
              qPrintable(ring.name() + " is not " + highlight.name() + " made lighter or darker"));
 }
@@ -1225,6 +1228,54 @@ void TestWindow::boundariesAreSeen()
     QScrollBar* bar = f.form.Memo2->verticalScrollBar();
     QVERIFY(bar->maximum() > 0);
     QVERIFY2(handleStandsOut(bar) >= 3.0, qPrintable(QStringLiteral("handle against groove: %1").arg(handleStandsOut(bar))));
+}
+
+// Selected text stands 4.5:1 from its highlight in every palette, in the
+// field (the number selected after every press), in the list, with the
+// window active or not, and in a context menu's highlighted item: Fusion's
+// own light palette has white on #308CC6, 3.7:1.
+void TestWindow::selectedTextIsReadable_data()
+{
+    QTest::addColumn<QString>("scheme");
+    for (const QString scheme : {"", "light-high-contrast", "dark", "high-contrast"})
+        QTest::newRow(scheme.isEmpty() ? "default" : qPrintable(scheme)) << scheme;
+}
+
+void TestWindow::selectedTextIsReadable()
+{
+    QFETCH(QString, scheme);
+    const InScheme palette(scheme);
+    FormFixture f;
+    f.press(QStringLiteral("12"));
+    QCOMPARE(f.form.Edit1->selectedText(), QStringLiteral("12"));
+    f.form.Memo2->selectAll();
+    for (QWidget* control : {static_cast<QWidget*>(f.form.Edit1), static_cast<QWidget*>(f.form.Memo2)}) {
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            const QPalette& colours = control->palette();
+            const double contrast = ContrastRatio(colours.color(group, QPalette::HighlightedText),
+                                                  colours.color(group, QPalette::Highlight));
+            QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1: %2").arg(control->metaObject()->className())
+                                                     .arg(contrast)));
+        }
+    }
+    // As drawn: the field's selection is in that highlight.
+    QApplication::setActiveWindow(&f.form);
+    f.form.Edit1->setFocus(Qt::TabFocusReason);
+    f.form.Edit1->selectAll();
+    QApplication::processEvents();
+    const QImage shown = f.form.Edit1->grab().toImage();
+    const QRect selected = f.form.Edit1->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const QPoint inSelection = (QPointF(selected.left() - 2, selected.top() + 1) * shown.devicePixelRatio()).toPoint();
+    QCOMPARE(shown.pixelColor(inSelection).rgb(), f.form.Edit1->palette().color(QPalette::Highlight).rgb());
+
+    // The field's context menu, its highlighted item.
+    QTest::keyClick(f.form.Edit1, Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    const double inMenu = ContrastRatio(menu->palette().color(QPalette::HighlightedText),
+                                        menu->palette().color(QPalette::Highlight));
+    menu->close();
+    QVERIFY2(inMenu >= 4.5, qPrintable(QString::number(inMenu)));
 }
 
 // Shift+Tab into a list whose report is longer than it shows brings the
