@@ -91,7 +91,7 @@ private:
     QScrollArea* text_ = nullptr;
 };
 
-void showBox(QMessageBox::Icon icon, const QString& message)
+void showBox(QMessageBox::Icon icon, const QString& message, const QString& title = ApplicationTitle())
 {
     // The box belongs to the window at work: the active one, or else the
     // first shown (a command may run before its window is activated; on
@@ -103,7 +103,7 @@ void showBox(QMessageBox::Icon icon, const QString& message)
         if (!owner && window->isVisible() && (type == Qt::Window || type == Qt::Dialog))
             owner = window;
     }
-    ScreenCentredBox box(icon, ApplicationTitle(), BoxText(message), QMessageBox::Ok, owner);
+    ScreenCentredBox box(icon, title, BoxText(message), QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
     // In its window's font, whatever the platform theme set.
     if (owner)
@@ -125,6 +125,11 @@ void ShowMessage(const AnsiString& message)
 void ShowErrorBox(const QString& message)
 {
     showBox(QMessageBox::Critical, ErrorBoxText(message));
+}
+
+void ShowErrorBoxTitled(const QString& title, const QString& text)
+{
+    showBox(QMessageBox::Critical, text, title);
 }
 
 QString ErrorBoxText(const QString& message)

@@ -13,6 +13,10 @@ void ShowMessage(const AnsiString& message);
 // button, centred on the screen, showing ErrorBoxText().
 void ShowErrorBox(const QString& message);
 
+// An error box captioned title, showing the text as it is: the launcher's
+// own (soinsu-message), whole on the screen as every box of the window.
+void ShowErrorBoxTitled(const QString& title, const QString& text);
+
 // The message, with "." appended when its last character sorts above ".".
 QString ErrorBoxText(const QString& message);
 

@@ -131,24 +131,30 @@ unusable() { # NAME SETUP WHY_ENGLISH WHY_JAPANESE
   message="$(cd "$root" && HOME="$home" XDG_CONFIG_HOME= DISPLAY=:99 QT_QPA_PLATFORM= "$root/bin/soinsu" 2>&1 >/dev/null)"
   status=$?
   [ "$status" -eq 1 ] && [ ! -e "$SOINSU_FOLDER_SEEN" ] &&
-     [ "$message" = "soinsu: cannot work in the folder $home/書類 docs/素因数分解: $english" ]
-  check "$1: refused, the folder named and why"
+     [ "$message" = "soinsu: cannot work in the folder $home/書類 docs/素因数分解: $english (the documents folder is chosen by XDG_DOCUMENTS_DIR in user-dirs.dirs)" ]
+  check "$1: refused, the folder named, why and what to do"
   [ "$(cat "$SOINSU_BOX_SEEN" 2>/dev/null)" = "${message#soinsu: }" ]
   check "$1: the same in a box, started from a menu"
   rm -f "$SOINSU_BOX_SEEN"
   message="$(cd "$root" && env -u DISPLAY -u WAYLAND_DISPLAY HOME="$home" XDG_CONFIG_HOME= LANG=ja_JP.UTF-8 LC_ALL= "$root/bin/soinsu" 2>&1)"
-  [ "$message" = "soinsu: 作業フォルダー $home/書類 docs/素因数分解 を使えません: $japanese" ] && [ ! -e "$SOINSU_BOX_SEEN" ]
+  [ "$message" = "soinsu: 作業フォルダー $home/書類 docs/素因数分解 を使えません: $japanese (ドキュメントフォルダーは user-dirs.dirs の XDG_DOCUMENTS_DIR で選べます)" ] && [ ! -e "$SOINSU_BOX_SEEN" ]
   check "$1: in Japanese under a Japanese locale, no box without a display"
 }
+# Each says what to do, as the window does of a report it cannot save.
+docs="$root/home/書類 docs"
 unusable "documents folder a file" 'echo x >"書類 docs"' \
-  "it is a file, not a folder" "フォルダーではなくファイルです"
+  "it is a file, not a folder; move the file $docs or rename it" \
+  "フォルダーではなくファイルです。ファイル $docs を移すか、名前を変えてください"
 unusable "documents folder a dangling symlink" 'ln -s nowhere "書類 docs"' \
-  "it is a symbolic link to nothing" "指す先のないシンボリックリンクです"
+  "it is a symbolic link to nothing; remove the link $docs or make what it points to" \
+  "指す先のないシンボリックリンクです。リンク $docs を消すか、指す先を作ってください"
 unusable "素因数分解 a file" 'mkdir "書類 docs" && echo x >"書類 docs/素因数分解"' \
-  "it is a file, not a folder" "フォルダーではなくファイルです"
+  "it is a file, not a folder; move the file $docs/素因数分解 or rename it" \
+  "フォルダーではなくファイルです。ファイル $docs/素因数分解 を移すか、名前を変えてください"
 if [ "$(id -u)" -ne 0 ]; then
   unusable "documents folder read-only" 'mkdir "書類 docs" && chmod 555 "書類 docs"' \
-    "it may not be written to" "書き込みが許可されていません"
+    "it may not be written to; allow writing to $docs" \
+    "書き込みが許可されていません。$docs への書き込みを許可してください"
   chmod 755 "$root/home/書類 docs"
 else
   skip "documents folder read-only: root may write anywhere; run as a user"
