@@ -1,6 +1,6 @@
 #include "Unit1.h"
 
-#include "Accessible.h"
+#include "ControlsAccessible.h"
 
 #include <QFont>
 

@@ -41,7 +41,7 @@ void clearFolder()
 }
 
 // The number in the field, shown, as a user types it.
-void type(const char* input)
+void typeNumber(const char* input)
 {
     form->Edit1->setText(QString::fromLatin1(input));
     QApplication::processEvents();
@@ -58,7 +58,7 @@ void type(const char* input)
 
 void press(const char* input)
 {
-    type(input);
+    typeNumber(input);
     click();
 }
 
@@ -68,7 +68,7 @@ void ColdPress(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         clearFolder();
-        type("2147483646");
+        typeNumber("2147483646");
         state.ResumeTiming();
         click();
     }
@@ -84,7 +84,7 @@ constexpr auto kUserPace = std::chrono::milliseconds(20);
 void typeLongestWalk(benchmark::State& state, std::chrono::milliseconds idle)
 {
     state.PauseTiming();
-    type("2147483647");
+    typeNumber("2147483647");
     std::this_thread::sleep_for(idle);
     state.ResumeTiming();
 }
@@ -112,7 +112,7 @@ void WarmPress64(benchmark::State& state)
     press(input);
     for (auto _ : state) {
         state.PauseTiming();
-        type(input);
+        typeNumber(input);
         state.ResumeTiming();
         click();
     }

@@ -33,7 +33,7 @@ void TForm1::Button4Click(TObject*)
         CancelWork();
         return;
     }
-    Announce({}); // the last answer is no longer news
+    AnnounceWhenDone({}); // the last answer is no longer news
     // The damaged tables this press builds anew, told of once, at its end.
     RebuiltTables rebuilt;
     // The one look for the table in a press: asked twice, the answers could
@@ -73,7 +73,7 @@ void TForm1::Button4Click(TObject*)
             // comes when the primes do (finishPress).
             pending_ = PendingPress{input, value, std::move(primes), rest, std::move(rebuilt)};
             showWorking(true);
-            Announce(Format(QStringLiteral("%s を因数分解しています。Esc で中止できます"), input));
+            AnnounceWhenDone(Format(QStringLiteral("%s を因数分解しています。Esc で中止できます"), input));
             progress_->start(500);
             job_->Start(pending_.rest);
             return;
@@ -92,7 +92,7 @@ void TForm1::showAndSave(const AnsiString& input, const std::vector<Integer>& pr
     // A screen reader speaks the answer as the window shows it: the
     // formula, a long input in it quoted in part as a box quotes it.
     const std::string_view formula = Memo2->Lines->Strings(Memo2->Lines->Count() - 1);
-    Announce(Format(QStringLiteral("%s"), input) + ToUnicode(formula.substr(input.size())));
+    AnnounceWhenDone(Format(QStringLiteral("%s"), input) + ToUnicode(formula.substr(input.size())));
     Memo2->Lines->SaveToFile(input + ".txt");
 }
 
@@ -134,7 +134,7 @@ void TForm1::CancelWork()
     Memo2->Lines->Clear();
     AddDivisions(*Memo2->Lines, press.value, press.tablePrimes);
     Memo2->Lines->Add(press.input + Sjis(" の因数分解を中止しました"));
-    Announce(Format(QStringLiteral("%s の因数分解を中止しました"), press.input));
+    AnnounceWhenDone(Format(QStringLiteral("%s の因数分解を中止しました"), press.input));
     TellRebuilt(press.rebuilt);
 }
 
@@ -192,7 +192,7 @@ void TForm1::StartFactorising()
     // worked on; the same number goes on, and the user is told so.
     connect(Edit1, &QLineEdit::returnPressed, this, [this] {
         if (Working() && Edit1->Text() == pending_.input) {
-            Alert(Format(QStringLiteral("%s はまだ因数分解しています。中止するには Esc を押してください"),
+            AnnounceNow(Format(QStringLiteral("%s はまだ因数分解しています。中止するには Esc を押してください"),
                          pending_.input));
             return;
         }

@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include "Focus.h"
+#include "OutlinedScrollBar.h"
 #include "WindowPlacement.h"
 
 #include <QAbstractButton>

@@ -1,5 +1,7 @@
 #include "FieldStyle.h"
 
+#include "Focus.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QPixmapCache>
@@ -57,7 +59,7 @@ FieldStyle::FieldStyle(QObject* owner)
 
 int FieldStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
 {
-    return metric == PM_TextCursorWidth ? CaretWidth : QProxyStyle::pixelMetric(metric, option, widget);
+    return metric == PM_TextCursorWidth ? kCaretWidth : QProxyStyle::pixelMetric(metric, option, widget);
 }
 
 void FieldStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,

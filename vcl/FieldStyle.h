@@ -18,8 +18,4 @@ public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override;
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override;
-
-    // The caret's width in logical pixels, in the field and the list: the
-    // style's one pixel is easily lost, more so when magnified.
-    static constexpr int CaretWidth = 2;
 };

@@ -1,11 +1,13 @@
 #include "Forms.h"
 
-#include "Accessible.h"
+#include "AccessibleFactory.h"
 #include "AtSpiGuard.h"
 #include "Dialogs.h"
 #include "Focus.h"
 #include "Folder.h"
 #include "Notice.h"
+#include "OutlinedScrollBar.h"
+#include "Surface.h"
 #include "WindowPlacement.h"
 
 #include <QAccessible>
@@ -97,13 +99,13 @@ void TForm::paintEvent(QPaintEvent* event)
         DrawFocusAndBoundaries(*this);
 }
 
-void TForm::Announce(const QString& text)
+void TForm::AnnounceWhenDone(const QString& text)
 {
     alert_->Tell({});
     notice_->Tell(text);
 }
 
-void TForm::Alert(const QString& text)
+void TForm::AnnounceNow(const QString& text)
 {
     alert_->Tell(text);
 }

@@ -42,14 +42,14 @@ public:
 
     // Says text to a screen reader, unasked, as a notification of this
     // window; shows nothing. It is given once the running command, any box
-    // it opens and the focus it leaves are done, so nothing cuts it short.
-    // An empty text withdraws the last one.
-    void Announce(const QString& text);
+    // it opens and the focus it leaves are done, so nothing cuts it short:
+    // an answer. An empty text withdraws the last one (and one told now).
+    void AnnounceWhenDone(const QString& text);
     // Says text to a screen reader at once, as a notification of its own,
-    // even over an open box: a refusal the user must hear now (text past a
-    // control's limit, a press made while a box is open). It leaves an
-    // announcement held back for a box untouched.
-    void Alert(const QString& text);
+    // even over an open box: what the user must hear now (a press that
+    // lets the work go on; refusals and menus, through AnnounceNowIn). It
+    // leaves an announcement held back for a box untouched.
+    void AnnounceNow(const QString& text);
 
 protected:
     // Puts Qt's boxes and menus in the form's font.

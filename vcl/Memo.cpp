@@ -5,6 +5,7 @@
 #include "Forms.h"
 #include "Keys.h"
 #include "Menus.h"
+#include "OutlinedScrollBar.h"
 #include "Refusal.h"
 
 #include <QContextMenuEvent>
@@ -32,7 +33,7 @@ TMemo::TMemo(QWidget* parent)
     setLineWrapMode(QTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setTabChangesFocus(true);
-    setCursorWidth(FieldStyle::CaretWidth);
+    setCursorWidth(kCaretWidth);
     // Its handle seen in any palette.
     setVerticalScrollBar(new OutlinedScrollBar(Qt::Vertical, this));
     replaceShownText(QString());

@@ -21,10 +21,10 @@ public:
 
     TNotifyEvent OnClick;
 
-    // A press by an assistive tool over the accessibility bus: done at once
-    // (as soon as the bus's call returns, before any later call of the bus
-    // is taken), on what the window holds then; refused at once while a
-    // command's box is open. Qt presses for a tool with a click it shows,
+    // A press by an assistive tool over the accessibility bus: queued, so
+    // that the bus's call returns first, and done as the event loop next
+    // runs (no order with a later call of the bus is promised), on what the
+    // window holds then; refused at once while a command's box is open. Qt presses for a tool with a click it shows,
     // 0.1 s later: the window may have changed, or a box opened and closed.
     void PressForAssistiveTool();
 

@@ -571,7 +571,7 @@ void TestWindow::fieldLooksAsTheStyleDrawsIt()
         using QProxyStyle::QProxyStyle;
         int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
         {
-            return metric == PM_TextCursorWidth ? FieldStyle::CaretWidth
+            return metric == PM_TextCursorWidth ? kCaretWidth
                                                 : QProxyStyle::pixelMetric(metric, option, widget);
         }
     };

@@ -7,7 +7,6 @@
 
 #include <QColor>
 #include <QPalette>
-#include <QScrollBar>
 
 class QWidget;
 
@@ -15,6 +14,9 @@ class QWidget;
 // away from the control (the layout leaves at least 4 pixels between
 // controls).
 constexpr int kRingReach = 3;
+// The caret's width in the field and the list: 2 pixels, where Fusion draws
+// 1, which is hard to find (WCAG's focus appearance asks 2).
+constexpr int kCaretWidth = 2;
 
 // WCAG's contrast ratio of two colours, from 1 to 21.
 double ContrastRatio(const QColor& a, const QColor& b);
@@ -35,17 +37,6 @@ QPalette WithReadableSelection(QPalette palette);
 // it moves in, as its style draws both in the palette: nothing (an invalid
 // colour) where it stands out already, else an outline of this colour.
 QColor ScrollHandleOutline(const QWidget& bar, const QPalette& palette);
-
-// A scroll bar whose handle keeps a boundary 3:1 from its groove: where the
-// style's handle fades (Fusion draws handle and groove alike from the
-// button's colour), it is outlined in the boundary's colour.
-class OutlinedScrollBar : public QScrollBar {
-public:
-    using QScrollBar::QScrollBar;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
 
 // Draws on a surface (a form, the content of a form fitted to a small
 // screen, or a box), beside the controls on it, what the style

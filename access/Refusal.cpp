@@ -1,7 +1,7 @@
 #include "Refusal.h"
 
 #include "Focus.h"
-#include "Forms.h"
+#include "Notice.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -154,8 +154,7 @@ void TellRefusal(QWidget* control, const QRect& caret, const QString& text)
     tip->setGeometry(QRect(placeFor(control, control->mapToGlobal(caret.topLeft()).x(), tip->size()), tip->size()));
     tip->show();
     shown() = tip;
-    if (auto* form = qobject_cast<TForm*>(control->window()))
-        form->Alert(text);
+    AnnounceNowIn(control, text);
 }
 
 const QLabel* ShownRefusalTip()

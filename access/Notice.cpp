@@ -1,6 +1,6 @@
 #include "Notice.h"
 
-#include "Accessible.h"
+#include "AccessibleFactory.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -47,6 +47,9 @@ public:
     }
 };
 
+// The name of a window's notice that tells at once.
+const QString kAtOnce = QStringLiteral("notice told at once");
+
 } // namespace
 
 TNotice::TNotice(QWidget* window, bool waitsForBoxes)
@@ -54,7 +57,15 @@ TNotice::TNotice(QWidget* window, bool waitsForBoxes)
     , window_(window)
     , waitsForBoxes_(waitsForBoxes)
 {
+    if (!waitsForBoxes)
+        setObjectName(kAtOnce);
     UseAccessibleInterface<Told, ToldAccessible>();
+}
+
+void AnnounceNowIn(const QWidget* control, const QString& text)
+{
+    if (auto* notice = control->window()->findChild<TNotice*>(kAtOnce, Qt::FindDirectChildrenOnly))
+        notice->Tell(text);
 }
 
 void TNotice::Tell(const QString& text)

@@ -156,20 +156,6 @@ QColor ScrollHandleOutline(const QWidget& bar, const QPalette& palette)
     return measured[key] = outline;
 }
 
-void OutlinedScrollBar::paintEvent(QPaintEvent* event)
-{
-    QScrollBar::paintEvent(event);
-    const QColor outline = ScrollHandleOutline(*this, palette());
-    if (!outline.isValid())
-        return;
-    QStyleOptionSlider option;
-    initStyleOption(&option);
-    const QRect handle = style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
-    QPainter painter(this);
-    painter.setPen(QPen(outline, 2));
-    painter.drawRect(handle.adjusted(1, 1, -1, -1));
-}
-
 namespace {
 
 // Whether the control has a ring drawn round it when it has the focus: the

@@ -12,6 +12,12 @@
 
 class QWidget;
 
+// Says text to a screen reader at once through the notice that the
+// control's window keeps for that (a TNotice that does not wait for boxes);
+// nothing where the window keeps none. For what must be heard now: a
+// refusal, a menu opened or closed.
+void AnnounceNowIn(const QWidget* control, const QString& text);
+
 // Tells a window's texts, each in an object of its own whose name never
 // changes: a screen reader reads an object some time after it is shown, and
 // one object renamed for the next answer was read with the next answer's
@@ -19,8 +25,11 @@ class QWidget;
 // hidden when the next one is shown, and kept a while for a screen reader
 // that still reads it.
 class TNotice : public QObject {
+    Q_OBJECT
+
 public:
-    // waitsForBoxes: held back while a box is open, as an answer is.
+    // waitsForBoxes: held back while a box is open, as an answer is; else
+    // told at once, even over a box (AnnounceNowIn finds it).
     TNotice(QWidget* window, bool waitsForBoxes);
 
     // Tells the text once the event loop has done what it still has to do

@@ -1,7 +1,7 @@
 #include "Menus.h"
 
 #include "Focus.h"
-#include "Forms.h"
+#include "Notice.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -20,11 +20,9 @@ const QString kClosed = QStringLiteral("メニューを閉じました");
 
 void tellOf(QMenu* menu, const QWidget* control)
 {
-    auto* form = qobject_cast<TForm*>(control->window());
-    if (!form)
-        return;
-    QObject::connect(menu, &QMenu::aboutToHide, form, [form] { form->Alert(kClosed); });
-    form->Alert(kOpened);
+    QWidget* window = control->window();
+    QObject::connect(menu, &QMenu::aboutToHide, window, [window] { AnnounceNowIn(window, kClosed); });
+    AnnounceNowIn(window, kOpened);
 }
 
 } // namespace
