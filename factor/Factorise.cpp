@@ -8,6 +8,7 @@
 
 #include "Dialogs.h"
 #include "FactorJob.h"
+#include "Folder.h"
 #include "Library.h"
 #include "Unit1.h"
 
@@ -172,7 +173,11 @@ void TForm1::StartFactorising()
 {
     job_ = new FactorJob(this);
     job_->OnDone = [this](const std::vector<Integer>& primes) {
-        Application->Dispatch([this, &primes] { finishPress(primes); });
+        Application->Dispatch([this, &primes] {
+            // The press's second half, with files of its own.
+            FindWorkingFolderAgain();
+            finishPress(primes);
+        });
     };
     job_->OnFailed = [this](const Exception& error) { failPress(error); };
     progress_ = new QTimer(this);

@@ -5,7 +5,6 @@
 #include "SaveFile.h"
 
 #include <QByteArray>
-#include <QFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -167,8 +166,7 @@ bool TStrings::LoadFromFile(const AnsiString& fileName, qint64 maxBytes)
 
 bool ReadFileBytes(const AnsiString& fileName, qint64 maxBytes, AnsiString& bytes)
 {
-    FindWorkingFolderAgain();
-    const QByteArray path = QFile::encodeName(ToUnicode(fileName));
+    const QByteArray path = HostPath(fileName);
     // Without O_NONBLOCK, a FIFO put in the file's place would block the
     // open until someone writes to it; the descriptor is checked instead.
     int opened = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -194,9 +192,8 @@ bool ReadFileBytes(const AnsiString& fileName, qint64 maxBytes, AnsiString& byte
 
 void TStrings::SaveToFile(const AnsiString& fileName) const
 {
-    FindWorkingFolderAgain();
     int error = 0;
-    switch (SaveFileDurably(QFile::encodeName(ToUnicode(fileName)), Text(), &error)) {
+    switch (SaveFileDurably(HostPath(fileName), Text(), &error)) {
     case SaveResult::Saved:
         return;
     case SaveResult::CannotCreate:
@@ -242,17 +239,13 @@ int StrToInt(std::string_view s)
 
 bool FileExists(const AnsiString& fileName)
 {
-    FindWorkingFolderAgain();
     struct stat info {};
-    return ::stat(QFile::encodeName(ToUnicode(fileName)).constData(), &info) == 0 && S_ISREG(info.st_mode);
+    return ::stat(HostPath(fileName).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 bool NameTaken(const AnsiString& fileName)
 {
-    FindWorkingFolderAgain();
     struct statx info {};
-    return ::statx(AT_FDCWD, QFile::encodeName(ToUnicode(fileName)).constData(), AT_SYMLINK_NOFOLLOW, STATX_TYPE,
-                   &info)
-               == 0
+    return ::statx(AT_FDCWD, HostPath(fileName).constData(), AT_SYMLINK_NOFOLLOW, STATX_TYPE, &info) == 0
            || errno != ENOENT;
 }

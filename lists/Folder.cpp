@@ -31,12 +31,6 @@ QByteArray currentPath()
                                                                                               : QByteArray();
 }
 
-bool currentDeleted()
-{
-    struct stat here {};
-    return ::stat(".", &here) != 0 || here.st_nlink == 0;
-}
-
 // What stands at a path, as the working folder's owner sees it.
 enum class AtPath { Nothing, OwnFolder, OthersFolder, NotAFolder };
 
@@ -113,7 +107,7 @@ const WorkingFolder* WorkingFolder::Current()
 
 void WorkingFolder::FindAgain()
 {
-    if (!currentDeleted())
+    if (!Gone())
         return;
     AtPath found = AtPath::Nothing;
     const int folder = openOwnFolder(startedIn_, found);
@@ -123,14 +117,15 @@ void WorkingFolder::FindAgain()
     ::close(folder);
 }
 
-bool WorkingFolder::Gone() const
+bool WorkingFolder::Gone()
 {
-    return currentDeleted();
+    struct stat here {};
+    return ::stat(".", &here) != 0 || here.st_nlink == 0;
 }
 
 QString WorkingFolder::Path() const
 {
-    QByteArray path = currentDeleted() ? QByteArray() : currentPath();
+    QByteArray path = Gone() ? QByteArray() : currentPath();
     // A path the system cannot tell (past PATH_MAX, below a folder the user
     // may not read): the one it started in.
     if (path.isEmpty())
@@ -138,26 +133,26 @@ QString WorkingFolder::Path() const
     return QFile::decodeName(path.isEmpty() ? QByteArray(".") : path);
 }
 
-QString WorkingFolder::WhyGone() const
+QString WorkingFolder::EnterError() const
 {
-    // Starting again where the user's own files are is always possible:
-    // the menu's entry starts in the user's documents folder.
-    const QString startAgain =
-        QStringLiteral("。自分のフォルダーで起動し直してください (メニューの「素因数分解」からなら、ドキュメントの中の自分のフォルダーで起動します)");
+    return enterError_ != 0 ? QString::fromLocal8Bit(std::strerror(enterError_)) : QString();
+}
+
+WriteTrouble WorkingFolder::WhyGone() const
+{
     switch (whatStandsAt(startedIn_)) {
     case AtPath::OthersFolder:
-        return QStringLiteral(" は削除され、同じ場所にあるのは別のユーザーのフォルダーかリンクのため、使いません") + startAgain;
+        return WriteTrouble::GoneOthersInItsPlace;
     case AtPath::NotAFolder:
-        return QStringLiteral(" は削除され、同じ場所にはフォルダーではないものがあります") + startAgain;
+        return WriteTrouble::GoneNotAFolderInItsPlace;
     case AtPath::OwnFolder:
         if (enterError_ != 0)
-            return QStringLiteral(" は作り直されましたが、移れません (%1)").arg(QString::fromLocal8Bit(std::strerror(enterError_)))
-                   + startAgain;
+            return WriteTrouble::GoneMadeAgainNotEntered;
         break;
     case AtPath::Nothing:
         break;
     }
-    return QStringLiteral(" はもうありません (削除されたか、移されました)。同じ場所にフォルダーを作り直すと、そこに保存します");
+    return WriteTrouble::Gone;
 }
 
 void FindWorkingFolderAgain()
@@ -166,21 +161,15 @@ void FindWorkingFolderAgain()
         current->FindAgain();
 }
 
-QString WhyNotWritten(const AnsiString& fileName, int error)
+WriteTrouble WhyNotWrittenCause(const AnsiString& fileName, int error)
 {
     const QString name = ToUnicode(fileName);
-    const QByteArray path = QFile::encodeName(name);
+    const QByteArray path = HostPath(fileName);
     // The file's folder: the working folder, or one named within it.
+    QByteArray folder(".");
+    if (const qsizetype slash = name.lastIndexOf(u'/'); slash >= 0)
+        folder = QFile::encodeName(slash == 0 ? QStringLiteral("/") : name.left(slash));
     const WorkingFolder* const working = WorkingFolder::Current();
-    QString folderPath = working ? working->Path() : QDir::currentPath();
-    QByteArray folderOnHost(".");
-    if (const qsizetype slash = name.lastIndexOf(u'/'); slash >= 0) {
-        const QString within = slash == 0 ? QStringLiteral("/") : name.left(slash);
-        folderOnHost = QFile::encodeName(within);
-        folderPath = name.startsWith(u'/') ? within : folderPath + u'/' + within;
-    }
-    const QString folder =
-        QStringLiteral("。") + Format(QStringLiteral("フォルダー %s"), QDir::toNativeSeparators(folderPath));
     struct stat there {};
     struct stat target {};
     const bool taken = ::lstat(path.constData(), &there) == 0;
@@ -188,41 +177,109 @@ QString WhyNotWritten(const AnsiString& fileName, int error)
                          && target.st_uid == ::geteuid();
     switch (error) {
     case ENOENT:
-        if (working && working->Gone())
-            return folder + working->WhyGone();
+        if (working && WorkingFolder::Gone())
+            return working->WhyGone();
         break;
     case EISDIR:
-        return folder
-               + Format(QStringLiteral(" に %s という名前のフォルダーがあります。そのフォルダーを移すか、名前を変えてください"),
-                        name);
+        return WriteTrouble::NameIsAFolder;
     case ENAMETOOLONG:
-        return QStringLiteral("。名前が長すぎます。ファイル名は 255 バイト (数字なら 251 文字) までです");
+        return WriteTrouble::NameTooLong;
     case ENOSPC:
     case EDQUOT:
     case EFBIG: // past the largest file the user may write
-        return folder + QStringLiteral(" のディスクに空きがありません。空きを作ってください");
+        return WriteTrouble::DiskFull;
     case EROFS:
-        return folder + QStringLiteral(" は読み取り専用のため、書き込めません");
+        return WriteTrouble::ReadOnlyMedium;
     case EIO:
-        return folder + QStringLiteral(" のディスクに書き込めません");
+        return WriteTrouble::DiskFailed;
     case EACCES:
     case EPERM:
     case EINVAL:
-        if (::access(folderOnHost.constData(), W_OK | X_OK) != 0)
-            return folder + QStringLiteral(" は書き込みが禁止されています。書き込みを許可してください");
+        if (::access(folder.constData(), W_OK | X_OK) != 0)
+            return WriteTrouble::FolderNotWritable;
         if (ownFile && ::access(path.constData(), W_OK) != 0)
-            return folder + Format(QStringLiteral(" の %s は書き込みが禁止されています"), name)
-                   + Format(QStringLiteral("。%s を消すか、書き込みを許可してください"), name);
+            return WriteTrouble::OwnFileReadOnly;
         if (taken && !ownFile)
-            return folder + Format(QStringLiteral(" の %s はほかのユーザーのファイルのため、置き換えられません"), name);
+            return WriteTrouble::OthersFile;
         // The folder takes files, but not by this name: a file system that
         // holds no such name (a FAT driver refusing non-ASCII names answers
         // EPERM, one refusing a character EINVAL).
         if (error != EACCES)
-            return folder + Format(QStringLiteral(" のディスクは %s という名前のファイルを作れません"), name);
+            return WriteTrouble::NameRefused;
         break;
     default:
         break;
     }
-    return folder + QStringLiteral(" に書き込めるか確かめてください");
+    return WriteTrouble::Other;
+}
+
+QString WhyNotWrittenWords(WriteTrouble trouble, const QString& folderPath, const QString& name,
+                           const QString& detail)
+{
+    // Starting again where the user's own files are is always possible:
+    // the menu's entry starts in the user's documents folder.
+    const QString startAgain =
+        QStringLiteral("。自分のフォルダーで起動し直してください (メニューの「素因数分解」からなら、ドキュメントの中の自分のフォルダーで起動します)");
+    QString what; // what follows the folder's name
+    switch (trouble) {
+    case WriteTrouble::NameTooLong:
+        // Of the name alone: no folder named.
+        return QStringLiteral("。名前が長すぎます。ファイル名は 255 バイト (数字なら 251 文字) までです");
+    case WriteTrouble::Gone:
+        what = QStringLiteral(" はもうありません (削除されたか、移されました)。同じ場所にフォルダーを作り直すと、そこに保存します");
+        break;
+    case WriteTrouble::GoneOthersInItsPlace:
+        what = QStringLiteral(" は削除され、同じ場所にあるのは別のユーザーのフォルダーかリンクのため、使いません") + startAgain;
+        break;
+    case WriteTrouble::GoneNotAFolderInItsPlace:
+        what = QStringLiteral(" は削除され、同じ場所にはフォルダーではないものがあります") + startAgain;
+        break;
+    case WriteTrouble::GoneMadeAgainNotEntered:
+        what = QStringLiteral(" は作り直されましたが、移れません")
+               + (detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(detail)) + startAgain;
+        break;
+    case WriteTrouble::NameIsAFolder:
+        what = Format(QStringLiteral(" に %s という名前のフォルダーがあります。そのフォルダーを移すか、名前を変えてください"), name);
+        break;
+    case WriteTrouble::DiskFull:
+        what = QStringLiteral(" のディスクに空きがありません。空きを作ってください");
+        break;
+    case WriteTrouble::ReadOnlyMedium:
+        what = QStringLiteral(" は読み取り専用のため、書き込めません");
+        break;
+    case WriteTrouble::DiskFailed:
+        what = QStringLiteral(" のディスクに書き込めません");
+        break;
+    case WriteTrouble::FolderNotWritable:
+        what = QStringLiteral(" は書き込みが禁止されています。書き込みを許可してください");
+        break;
+    case WriteTrouble::OwnFileReadOnly:
+        what = Format(QStringLiteral(" の %s は書き込みが禁止されています"), name)
+               + Format(QStringLiteral("。%s を消すか、書き込みを許可してください"), name);
+        break;
+    case WriteTrouble::OthersFile:
+        what = Format(QStringLiteral(" の %s はほかのユーザーのファイルのため、置き換えられません"), name);
+        break;
+    case WriteTrouble::NameRefused:
+        what = Format(QStringLiteral(" のディスクは %s という名前のファイルを作れません"), name);
+        break;
+    case WriteTrouble::Other:
+        what = QStringLiteral(" に書き込めるか確かめてください");
+        break;
+    }
+    return QStringLiteral("。") + Format(QStringLiteral("フォルダー %s"), QDir::toNativeSeparators(folderPath)) + what;
+}
+
+QString WhyNotWritten(const AnsiString& fileName, int error)
+{
+    const QString name = ToUnicode(fileName);
+    // The file's folder: the working folder, or one named within it.
+    const WorkingFolder* const working = WorkingFolder::Current();
+    QString folderPath = working ? working->Path() : QDir::currentPath();
+    if (const qsizetype slash = name.lastIndexOf(u'/'); slash >= 0) {
+        const QString within = slash == 0 ? QStringLiteral("/") : name.left(slash);
+        folderPath = name.startsWith(u'/') ? within : folderPath + u'/' + within;
+    }
+    return WhyNotWrittenWords(WhyNotWrittenCause(fileName, error), folderPath, name,
+                              working ? working->EnterError() : QString());
 }

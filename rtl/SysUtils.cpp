@@ -2,6 +2,7 @@
 
 #include "SjisTables.h"
 
+#include <QFile>
 #include <QString>
 
 #include <algorithm>
@@ -61,6 +62,11 @@ AnsiString FromUnicode(const QString& text)
             out += {char(found->bytes >> 8), char(found->bytes & 0xFF)};
     }
     return out;
+}
+
+QByteArray HostPath(std::string_view sjisName)
+{
+    return QFile::encodeName(ToUnicode(sjisName));
 }
 
 namespace {

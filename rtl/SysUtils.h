@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include <QByteArray>
 #include <QString>
 
 // Every text of the program is a Shift-JIS byte string.
@@ -22,6 +23,10 @@ QString ToUnicode(std::string_view sjis);
 // What the user typed, as Shift-JIS. A character Shift-JIS cannot hold,
 // invisible ones such as a zero-width space included, becomes "?".
 AnsiString FromUnicode(const QString& text);
+// A file's name as the host's file calls take it: its Unicode in the
+// locale's encoding (UTF-8), as Qt names files. The one conversion of a
+// name the program gives to a path the system opens.
+QByteArray HostPath(std::string_view sjisName);
 
 // What a box says is text on the screen, Unicode: a file's or a folder's
 // name reaches it as the system has it, whatever its characters. The

@@ -326,6 +326,8 @@ bool TApplication::RunCommand(QWidget& window, const std::function<void()>& comm
     commandRunning_ = true;
     const auto done = qScopeGuard([this] { commandRunning_ = false; });
     Dispatch([&window, &command] {
+        // The working folder looked after once, before the command's files.
+        FindWorkingFolderAgain();
         QEvent starts(CommandStarts());
         for (QWidget* control : window.findChildren<QWidget*>())
             QCoreApplication::sendEvent(control, &starts);

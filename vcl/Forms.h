@@ -109,7 +109,8 @@ public:
     // Dispatches a command of the window, unless one is running: a box a
     // command opens blocks the mouse and the keyboard, but an assistive tool
     // can still press a button, and a press must never run inside another.
-    // First every control of the window takes in what the user typed there
+    // First the working folder is looked after (FindWorkingFolderAgain);
+    // then every control of the window takes in what the user typed there
     // (it is sent CommandStarts), so that the lines are the truth whenever
     // the command reads them. False when it was refused: the caller tells
     // the user.

@@ -56,6 +56,7 @@
 //   --count-looks         after the presses, print "looks: N", the number
 //                         of times a temporary file's name was looked at
 //   --nobody              run as the user nobody when started as root
+#include "Folder.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -424,6 +425,8 @@ int main(int argc, char* argv[])
         form->Edit1->setText(QString::fromUtf8(argv[arg]));
         std::string result = "ok";
         try {
+            // As the window starts every command.
+            FindWorkingFolderAgain();
             form->Button4Click(form);
         } catch (const Exception& e) {
             result = "error: " + e.Message().toStdString();

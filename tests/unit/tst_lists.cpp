@@ -2,6 +2,7 @@
 #include "Classes.h"
 #include "CodePoint.h"
 #include "Fixture.h"
+#include "Folder.h"
 #include "SaveFile.h"
 #include "StrToIntModel.h"
 
@@ -69,6 +70,8 @@ class TestLists : public QObject {
     Q_OBJECT
 
 private slots:
+    void eachWriteTroubleIsWorded_data();
+    void eachWriteTroubleIsWorded();
     void strToInt_data();
     void strToInt();
     void strToIntMessageQuotesTheText();
@@ -105,6 +108,52 @@ private slots:
     void saveOfTheLongestName_data();
     void saveOfTheLongestName();
 };
+
+// Each cause of a failed write is worded once, in one table: the folder
+// by its path and what the user can do (the fault driver's suite holds
+// that the probes find each cause from the errors and what is on disk).
+void TestLists::eachWriteTroubleIsWorded_data()
+{
+    QTest::addColumn<int>("trouble");
+    QTest::addColumn<QString>("words");
+    const QString folder = QStringLiteral("。フォルダー /home/ユーザー/文書");
+    const QString startAgain = QStringLiteral("。自分のフォルダーで起動し直してください (メニューの「素因数分解」からなら、ドキュメントの中の自分のフォルダーで起動します)");
+    const auto row = [](const char* name, WriteTrouble trouble, const QString& words) {
+        QTest::newRow(name) << int(trouble) << words;
+    };
+    row("gone", WriteTrouble::Gone,
+        folder + " はもうありません (削除されたか、移されました)。同じ場所にフォルダーを作り直すと、そこに保存します");
+    row("gone, another user's in its place", WriteTrouble::GoneOthersInItsPlace,
+        folder + " は削除され、同じ場所にあるのは別のユーザーのフォルダーかリンクのため、使いません" + startAgain);
+    row("gone, no folder in its place", WriteTrouble::GoneNotAFolderInItsPlace,
+        folder + " は削除され、同じ場所にはフォルダーではないものがあります" + startAgain);
+    row("made again, not entered", WriteTrouble::GoneMadeAgainNotEntered,
+        folder + " は作り直されましたが、移れません (Permission denied)" + startAgain);
+    row("a folder by that name", WriteTrouble::NameIsAFolder,
+        folder + " に 12.txt という名前のフォルダーがあります。そのフォルダーを移すか、名前を変えてください");
+    row("name too long", WriteTrouble::NameTooLong,
+        "。名前が長すぎます。ファイル名は 255 バイト (数字なら 251 文字) までです");
+    row("disk full", WriteTrouble::DiskFull, folder + " のディスクに空きがありません。空きを作ってください");
+    row("read-only medium", WriteTrouble::ReadOnlyMedium, folder + " は読み取り専用のため、書き込めません");
+    row("I/O error", WriteTrouble::DiskFailed, folder + " のディスクに書き込めません");
+    row("folder not writable", WriteTrouble::FolderNotWritable,
+        folder + " は書き込みが禁止されています。書き込みを許可してください");
+    row("own file read-only", WriteTrouble::OwnFileReadOnly,
+        folder + " の 12.txt は書き込みが禁止されています。12.txt を消すか、書き込みを許可してください");
+    row("another user's file", WriteTrouble::OthersFile,
+        folder + " の 12.txt はほかのユーザーのファイルのため、置き換えられません");
+    row("name refused", WriteTrouble::NameRefused, folder + " のディスクは 12.txt という名前のファイルを作れません");
+    row("other", WriteTrouble::Other, folder + " に書き込めるか確かめてください");
+}
+
+void TestLists::eachWriteTroubleIsWorded()
+{
+    QFETCH(int, trouble);
+    QFETCH(QString, words);
+    QCOMPARE(WhyNotWrittenWords(WriteTrouble(trouble), QStringLiteral("/home/ユーザー/文書"), QStringLiteral("12.txt"),
+                                QStringLiteral("Permission denied")),
+             words);
+}
 
 void TestLists::strToInt_data()
 {
