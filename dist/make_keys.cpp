@@ -2,7 +2,10 @@
 // launcher's help and the manual pages as the program builds: in place of
 // @KEYS_HELP_EN@ and @KEYS_HELP_JA@ (soinsu --help's lines, within 80
 // columns) and @KEYS_MAN_EN@ and @KEYS_MAN_JA@ (a page's .TP entries,
-// lines within 80 bytes; the Japanese ones joined with \c, no blank between).
+// lines within 80 bytes; the Japanese ones joined with \c, no blank between)
+// and @KEYS_LIST@ (each key of each entry, a line each, as the table
+// writes it, a tab, and what the entry says it does in English: the one
+// list the tests hold the window, the helps and the pages to).
 // usage: make_keys KEYS_TXT TEMPLATE OUTPUT
 #include <QFile>
 #include <QString>
@@ -164,6 +167,12 @@ int main(int argc, char* argv[])
     text.replace(QStringLiteral("@KEYS_HELP_JA@"), helpLines(entries, true));
     text.replace(QStringLiteral("@KEYS_MAN_EN@"), manLines(entries, false));
     text.replace(QStringLiteral("@KEYS_MAN_JA@"), manLines(entries, true));
+    QStringList every;
+    for (const Entry& entry : entries) {
+        for (const QString& key : entry.keys)
+            every << key + u'\t' + entry.english;
+    }
+    text.replace(QStringLiteral("@KEYS_LIST@"), every.join(u'\n'));
     QFile out(QString::fromLocal8Bit(argv[3]));
     if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0 || !out.flush())
         return fail("cannot write", out.fileName());

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The keys as their readers find them: the help the launcher prints in each
 # language and both manual pages, as built (their keys written in from
-# dist/keys.txt), and the README, written by hand. Each manual page names
-# the same keys, each help names only keys the pages name, and the README
-# names them all; each says how to quit and what a screen reader hears.
+# dist/keys.txt), and the README, written by hand. Each manual page and
+# each help names every key of the table (keys.list, as the build lists
+# it) and no other, and the README names them all; each says how to quit
+# and what a screen reader hears.
 # usage: help.sh SOURCE_DIR SOINSU (the launcher as built, the pages beside it)
 set -uo pipefail
 . "$(dirname "$0")/../lib.sh"
@@ -20,29 +21,38 @@ page_keys() {
     { tag = inside && $0 == ".TP" }
   ' "$1" | sort -u
 }
-# The keys of a help's keys section: its first column, up to two blanks.
+# The keys of a help's keys section: its first column, up to two blanks (or
+# the whole line, where the keys are too long to share one with their text).
 help_keys() {
   env -u LC_MESSAGES -u LANGUAGE LC_ALL="$1" LANG="$1" sh "$launcher" --help | awk -v section="$2" '
     $0 == section { inside = 1; next }
     inside && /^$/ { inside = 0 }
-    inside && /^  [^ ].*   / { sub(/^  /, ""); sub(/   .*/, ""); n = split($0, k, /, /)
-                               for (i = 1; i <= n; i++) print k[i] }
+    inside && /^  [^ ]/ && !/^  (To quit|終了する)/ {
+      sub(/^  /, ""); sub(/   .*/, ""); sub(/ +$/, ""); n = split($0, k, /, /)
+      for (i = 1; i <= n; i++) print k[i] }
   ' | sort -u
 }
 help_text() { env -u LC_MESSAGES -u LANGUAGE LC_ALL="$1" LANG="$1" sh "$launcher" --help; }
 
 pages="$(dirname "$launcher")"
-english="$(page_keys "$pages/soinsu.1" KEYS)"
-japanese="$(page_keys "$pages/ja/soinsu.1" キー操作)"
-[ "$(wc -l <<<"$english")" -ge 10 ] && grep -qx "Shift+F10" <<<"$english" && grep -qx "Escape" <<<"$english"
-check "the English page lists the keys ($(wc -l <<<"$english") of them)"
-[ "$english" = "$japanese" ]
-check "the Japanese page lists the same keys as the English one"
+# The table's keys, as the build lists them (keys.list): each page and each
+# help names them all and no other.
+table="$(cut -f1 "$pages/keys.list" | sort -u)"
+[ "$(wc -l <<<"$table")" -ge 10 ] && grep -qx "Shift+F10" <<<"$table" && grep -qx "Escape" <<<"$table"
+check "the table lists the keys ($(wc -l <<<"$table") of them)"
+for page in "soinsu.1:KEYS:English" "ja/soinsu.1:キー操作:Japanese"; do
+  IFS=: read -r file section language <<<"$page"
+  keys="$(page_keys "$pages/$file" "$section")"
+  [ "$keys" = "$table" ]
+  check "the $language page names every key of the table, and no other${keys:+}$(
+    [ "$keys" = "$table" ] || printf ' (differs by: %s)' "$(comm -3 <(printf '%s\n' "$keys") <(printf '%s\n' "$table") | tr -d '\t' | tr '\n' ' ')")"
+done
+english="$table"
 for language in C.UTF-8:Keys: ja_JP.UTF-8:キー操作:; do
   locale="${language%%:*}"
   keys="$(help_keys "$locale" "${language#*:}")"
-  [ -n "$keys" ] && [ -z "$(comm -23 <(printf '%s\n' "$keys") <(printf '%s\n' "$english"))" ]
-  check "soinsu --help under $locale names keys, each one the pages name"
+  [ "$keys" = "$table" ]
+  check "soinsu --help under $locale names every key of the table, and no other"
 done
 readme="$(tr '\n' ' ' <"$top/README.md" | sed 's/  */ /g')"
 missing=""

@@ -1716,32 +1716,25 @@ void TestWindow::boxClosesByKey()
 
 namespace {
 
-// The keys the table of keys (dist/keys.txt) lists, as Qt writes them: its
-// Enter is either Enter key (Qt's Return and keypad Enter).
+// The keys the table of keys (dist/keys.txt) lists for the window (not
+// those of a message box), as the build lists them (keys.list, by the one
+// parser of the table), as Qt writes them: its Enter is either Enter key
+// (Qt's Return and keypad Enter).
 QStringList documentedKeys()
 {
-    QFile file(QStringLiteral(SOINSU_SOURCE_DIR "/dist/keys.txt"));
+    QFile file(QStringLiteral(SOINSU_KEYS_LIST));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QStringList keys;
-    bool entryStarts = true;
-    for (const QString& text : QString::fromUtf8(file.readAll()).split(u'\n')) {
-        if (text.startsWith(u'#'))
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        QString key = line.section(u'\t', 0, 0);
+        if (line.section(u'\t', 1).startsWith(QLatin1String("in a message box")))
             continue;
-        if (text.trimmed().isEmpty()) {
-            entryStarts = true;
-            continue;
-        }
-        if (entryStarts) {
-            for (QString key : text.split(QStringLiteral(", "))) {
-                key.replace(QStringLiteral("Page Up"), QStringLiteral("PgUp"));
-                key.replace(QStringLiteral("Page Down"), QStringLiteral("PgDown"));
-                if (key == QLatin1String("Enter"))
-                    keys << QStringLiteral("Return");
-                keys << QKeySequence(key, QKeySequence::PortableText).toString(QKeySequence::PortableText);
-            }
-            entryStarts = false;
-        }
+        key.replace(QStringLiteral("Page Up"), QStringLiteral("PgUp"));
+        key.replace(QStringLiteral("Page Down"), QStringLiteral("PgDown"));
+        if (key == QLatin1String("Enter"))
+            keys << QStringLiteral("Return");
+        keys << QKeySequence(key, QKeySequence::PortableText).toString(QKeySequence::PortableText);
     }
     return keys;
 }
@@ -1802,7 +1795,8 @@ QStringList keysTaken(QWidget* control)
 // shortcut (Ctrl+Q to quit, say) or handled by a control (Shift+F10) fails
 // here until the table lists it. The README names them all (help.sh).
 // Qt's own editing keys, which every text field takes, are not listed one
-// by one, nor Shift with a listed key (it takes the selection along).
+// by one, nor Shift with a listed key that moves (it takes the selection
+// along). A box's keys are its own: the window's must be listed for it.
 void TestWindow::everyShortcutIsDocumented()
 {
     const QStringList documented = documentedKeys();
@@ -1823,6 +1817,14 @@ void TestWindow::everyShortcutIsDocumented()
     f.form.Memo2->setPlainText(QStringLiteral("12\n"));
     for (QWidget* control : {static_cast<QWidget*>(f.form.Edit1), static_cast<QWidget*>(f.form.Memo2)})
         keys << keysTaken(control);
+    // The refusal's tip takes Escape while it shows.
+    QWidget* full = holding(f.form, QStringLiteral("Edit1"), QString(TEdit::LongestText, u'1'));
+    QTest::keyClick(full, Qt::Key_2);
+    QVERIFY(ShownRefusalTip());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(QChar(0x1B)));
+    QApplication::sendEvent(full, &escape);
+    if (escape.isAccepted() && !ShownRefusalTip())
+        keys << QStringLiteral("Esc");
     keys.removeDuplicates();
     // Qt's editing keys, with any modifier; Ctrl+Up and Ctrl+Down scroll the
     // list a line.
@@ -1832,8 +1834,11 @@ void TestWindow::everyShortcutIsDocumented()
         QString bare = key;
         for (const char* modifier : {"Ctrl+", "Shift+", "Alt+"})
             bare.remove(QLatin1String(modifier));
+        // Shift takes the selection along with a key that moves, not with
+        // a letter's shortcut (Ctrl+Shift+Z is a key of its own).
         QString unshifted = key;
-        unshifted.remove(QLatin1String("Shift+"));
+        if (!(bare.size() == 1 && bare[0].isLetter()))
+            unshifted.remove(QLatin1String("Shift+"));
         if (!documented.contains(key) && !documented.contains(unshifted) && !editing.contains(bare)
             && !editing.contains(unshifted))
             missing << key;
