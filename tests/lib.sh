@@ -56,13 +56,7 @@ for name in ("/var/lib/dpkg/lock-frontend", "/var/lib/dpkg/lock"):
 # work: at a load of 10 on two cores a window took over two minutes to
 # come). xdotool's waits take it too.
 patience=300
-# "${ahead[@]}" COMMAND...: runs what stands in for the desktop (the X
-# server, the window manager, the accessibility bus, the screen reader's
-# session) ahead of other work, as a desktop's own processes are: at a
-# higher priority where the test runs as root, as it is otherwise. nice
-# becomes the command, so a process started so in the background is $!.
-ahead=()
-[ "$(id -u)" -eq 0 ] && ahead=(nice -n -10)
+. "$(dirname "${BASH_SOURCE[0]}")/ahead.sh"
 # wait_until COMMAND...: runs the command every tenth of a second until it
 # succeeds, for $patience seconds at most.
 wait_until() {

@@ -10,8 +10,7 @@
 # starves it.
 # usage: x_session.sh COMMAND [ARGUMENT...]
 set -uo pipefail
-ahead=()
-[ "$(id -u)" -eq 0 ] && ahead=(nice -n -10)
+. "$(dirname "$0")/ahead.sh"
 state="$(mktemp -d)"
 server=""
 trap '[ -z "$server" ] || { kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; }; rm -rf "$state"' EXIT

@@ -33,7 +33,7 @@ chmod 755 "$state"
 mkdir -p "$state/tests/desktop" "$state/home" "$state/runtime"
 chmod 700 "$state/runtime"
 cp "$here"/*.sh "$here"/*.py "$state/tests/desktop/"
-cp "$here/../lib.sh" "$state/tests/"
+cp "$here/../lib.sh" "$here/../ahead.sh" "$state/tests/"
 cp "$program" "$state/Project1"
 
 as_user=()
@@ -51,6 +51,5 @@ unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME
 # The whole session (its bus, the screen reader, speech, the input method,
 # the program) ahead of other work, as a desktop's is: its priority is
 # raised before the user is taken on, and the user keeps it.
-ahead=()
-[ "$(id -u)" -eq 0 ] && ahead=(nice -n -10)
+. "$here/../ahead.sh"
 "${ahead[@]}" "${as_user[@]}" dbus-run-session -- "$state/tests/desktop/$script" "$state/Project1" "$@"
