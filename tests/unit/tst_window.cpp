@@ -638,16 +638,30 @@ void TestWindow::userEditsReachTheLines()
     form.Button1->click();
     QCOMPARE(seen, (QStringList{"2 ) 12", "memo メモ"}));
 
-    // A line a command adds goes after what was typed; a command that
-    // replaces the lines replaces what was typed too.
+    // A line a command adds goes after what was typed.
     QTest::keyClicks(form.Memo2, "!");
     form.Button1->OnClick = [&](TObject*) { form.Memo2->Lines->Add("3"); };
     form.Button1->click();
     QCOMPARE(ToUnicode(form.Memo2->Lines->Text()), QStringLiteral("2 ) 12\r\nmemo メモ!\r\n3\r\n"));
     QApplication::processEvents();
+
+    // A command that replaces the lines replaces what was typed too: the
+    // list shows the new lines alone, and the next command reads them alone.
     QTest::keyClicks(form.Memo2, "typed");
-    form.Memo2->Lines->Clear();
-    QCOMPARE(form.Memo2->Lines->Count(), 0);
+    form.Button1->OnClick = [&](TObject*) {
+        form.Memo2->Lines->Clear();
+        form.Memo2->Lines->Add("5");
+    };
+    form.Button1->click();
+    QApplication::processEvents();
+    QCOMPARE(form.Memo2->toPlainText(), QStringLiteral("5\n"));
+    seen.clear();
+    form.Button1->OnClick = [&](TObject*) {
+        for (int i = 0; i < form.Memo2->Lines->Count(); ++i)
+            seen << ToUnicode(form.Memo2->Lines->Strings(i));
+    };
+    form.Button1->click();
+    QCOMPARE(seen, QStringList{"5"});
 }
 
 void TestWindow::quitClosesTheWindow_data()
