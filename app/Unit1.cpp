@@ -115,7 +115,7 @@ TForm1::TForm1(QWidget* parent)
     // their own (Shift+F10). A key added here is written as keys
     // (Qt::CTRL | Qt::Key_Q), not as a QKeySequence::StandardKey: those come
     // from the platform theme, and offscreen, where the suites run,
-    // QKeySequence::Quit binds nothing, so no suite would see it. tst_window
+    // QKeySequence::Quit binds nothing, so no suite would see it. tst_keys
     // holds the table of keys (dist/keys.txt), from which --help and both
     // manual pages list them, to the keys the window takes.
 
