@@ -3,7 +3,6 @@
 #include "Focus.h"
 #include "Notice.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>

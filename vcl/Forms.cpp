@@ -73,23 +73,6 @@ TForm::TForm(QWidget* parent)
     UseAccessibleInterface<TForm, FormAccessible>();
     UseAccessibleInterface<FormContent, FormContentAccessible>();
     FollowFocus(*this);
-    // What has the focus kept in view in a fitted window, once the control
-    // has scrolled its own view to its caret.
-    const auto follow = [this] { QMetaObject::invokeMethod(this, &TForm::keepInView, Qt::QueuedConnection); };
-    connect(qApp, &QApplication::focusChanged, this, follow);
-    connect(QGuiApplication::inputMethod(), &QInputMethod::cursorRectangleChanged, this, follow);
-    // Alt with an arrow key scrolls a fitted window a view's width or height.
-    const std::pair<Qt::Key, QAbstractSlider::SliderAction> steps[] = {
-        {Qt::Key_Left, QAbstractSlider::SliderPageStepSub}, {Qt::Key_Right, QAbstractSlider::SliderPageStepAdd},
-        {Qt::Key_Up, QAbstractSlider::SliderPageStepSub}, {Qt::Key_Down, QAbstractSlider::SliderPageStepAdd}};
-    for (const auto& [key, step] : steps) {
-        auto* scroll = new QShortcut(QKeySequence(Qt::ALT | key), this);
-        const bool across = key == Qt::Key_Left || key == Qt::Key_Right;
-        connect(scroll, &QShortcut::activated, this, [this, across, step = step] {
-            if (scroller_)
-                (across ? scroller_->horizontalScrollBar() : scroller_->verticalScrollBar())->triggerAction(step);
-        });
-    }
 }
 
 void TForm::paintEvent(QPaintEvent* event)
@@ -149,6 +132,21 @@ void TForm::fitToScreen()
         scroller_->setWidget(new FormContent(clientSize_));
         moveControls(this, scroller_->widget());
         scroller_->show();
+        // While fitted (what follows goes with the scroller): what has the
+        // focus kept in view, once the control has scrolled its own view to
+        // its caret; Alt with an arrow key scrolls a view's width or height.
+        const auto follow = [this] { QMetaObject::invokeMethod(this, &TForm::keepInView, Qt::QueuedConnection); };
+        connect(qApp, &QApplication::focusChanged, scroller_, follow);
+        connect(QGuiApplication::inputMethod(), &QInputMethod::cursorRectangleChanged, scroller_, follow);
+        const std::pair<Qt::Key, QAbstractSlider::SliderAction> steps[] = {
+            {Qt::Key_Left, QAbstractSlider::SliderPageStepSub}, {Qt::Key_Right, QAbstractSlider::SliderPageStepAdd},
+            {Qt::Key_Up, QAbstractSlider::SliderPageStepSub}, {Qt::Key_Down, QAbstractSlider::SliderPageStepAdd}};
+        for (const auto& [key, step] : steps) {
+            QScrollBar* bar = key == Qt::Key_Left || key == Qt::Key_Right ? scroller_->horizontalScrollBar()
+                                                                           : scroller_->verticalScrollBar();
+            connect(new QShortcut(QKeySequence(Qt::ALT | key), scroller_), &QShortcut::activated, bar,
+                    [bar, step = step] { bar->triggerAction(step); });
+        }
     }
     setFixedSize(size);
     scroller_->setGeometry(rect());

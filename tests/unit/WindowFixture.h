@@ -41,25 +41,6 @@
 #include <memory>
 #include <optional>
 
-// A result list whose view refresh fails, as one that runs out of memory.
-class FailingMemo : public TMemo {
-public:
-    using TMemo::TMemo;
-
-protected:
-    void refreshView() override { throw std::bad_alloc(); }
-};
-
-// The menu a right click on the field opens, as it shows.
-inline QMenu* rightClickMenu(QWidget* field)
-{
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(field))
-        field = area->viewport(); // where a click lands
-    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), field->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(field, &click);
-    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
-}
-
 // Whether a box shows its text in the window's typeface, at its size.
 inline bool inWindowFont(const QFont& font, const QWidget& window)
 {
@@ -102,6 +83,22 @@ inline QPalette schemePalette(const QString& scheme)
             palette.setColor(group, QPalette::ColorRole(role), QColor(colours[role].trimmed()));
     }
     return palette;
+}
+
+// The palettes the window is measured in: the style's own (named
+// "default"), and qt6ct's light high-contrast, dark and dark high-contrast
+// schemes (tests/data/qt6ct).
+inline const QStringList kSchemes{"", "light-high-contrast", "dark", "high-contrast"};
+inline QString schemeName(const QString& scheme)
+{
+    return scheme.isEmpty() ? QStringLiteral("default") : scheme;
+}
+// A column "scheme" with a row for each of kSchemes.
+inline void addSchemeRows()
+{
+    QTest::addColumn<QString>("scheme");
+    for (const QString& scheme : kSchemes)
+        QTest::newRow(qPrintable(schemeName(scheme))) << scheme;
 }
 
 // The application in a colour scheme for as long as it lives.
@@ -155,33 +152,6 @@ inline QWidget* holding(TForm1& form, const QString& name, const QString& text)
     target->setFocus();
     QApplication::processEvents();
     return target;
-}
-
-// How far the window's pixels beside a control's edges stand out from the
-// window's colour: for each side (top, bottom, left, right), at its middle,
-// the greatest contrast of any pixel from `inside` pixels within the control
-// to `outside` beyond it, counting only pixels where `changed` differs from
-// `shown` when given (what a change of state drew).
-inline QList<double> standingOutAtEdges(const QImage& shown, const QRect& edges, QRgb window, int inside, int outside,
-                                 const QImage& changed = {})
-{
-    const QPoint middle = edges.center();
-    const std::pair<QPoint, QPoint> sides[] = {{{middle.x(), edges.top()}, {0, -1}},
-                                               {{middle.x(), edges.bottom()}, {0, 1}},
-                                               {{edges.left(), middle.y()}, {-1, 0}},
-                                               {{edges.right(), middle.y()}, {1, 0}}};
-    QList<double> best;
-    for (const auto& [edge, out] : sides) {
-        double most = 0;
-        for (int step = -inside; step <= outside; ++step) {
-            const QPoint at = edge + out * step;
-            if (!shown.rect().contains(at) || (!changed.isNull() && changed.pixel(at) == shown.pixel(at)))
-                continue;
-            most = std::max(most, contrastRatio(shown.pixel(at), window));
-        }
-        best << most;
-    }
-    return best;
 }
 
 // How far a scroll bar's handle, as drawn, stands out from its groove: the

@@ -4,6 +4,37 @@
 // palettes.
 #include "WindowFixture.h"
 
+namespace {
+
+// How far the window's pixels beside a control's edges stand out from the
+// window's colour: for each side (top, bottom, left, right), at its middle,
+// the greatest contrast of any pixel from `inside` pixels within the control
+// to `outside` beyond it, counting only pixels where `changed` differs from
+// `shown` when given (what a change of state drew).
+QList<double> standingOutAtEdges(const QImage& shown, const QRect& edges, QRgb window, int inside, int outside,
+                                 const QImage& changed = {})
+{
+    const QPoint middle = edges.center();
+    const std::pair<QPoint, QPoint> sides[] = {{{middle.x(), edges.top()}, {0, -1}},
+                                               {{middle.x(), edges.bottom()}, {0, 1}},
+                                               {{edges.left(), middle.y()}, {-1, 0}},
+                                               {{edges.right(), middle.y()}, {1, 0}}};
+    QList<double> best;
+    for (const auto& [edge, out] : sides) {
+        double most = 0;
+        for (int step = -inside; step <= outside; ++step) {
+            const QPoint at = edge + out * step;
+            if (!shown.rect().contains(at) || (!changed.isNull() && changed.pixel(at) == shown.pixel(at)))
+                continue;
+            most = std::max(most, contrastRatio(shown.pixel(at), window));
+        }
+        best << most;
+    }
+    return best;
+}
+
+} // namespace
+
 class TestFocus : public QObject {
     Q_OBJECT
 
@@ -32,9 +63,9 @@ void TestFocus::focusIsSeen_data()
 {
     QTest::addColumn<QString>("scheme");
     QTest::addColumn<QString>("name");
-    for (const QString scheme : {"", "light-high-contrast", "dark", "high-contrast"}) {
+    for (const QString& scheme : kSchemes) {
         for (const QString name : {"Edit1", "Memo2", "Button4", "Button2"}) {
-            const QString row = (scheme.isEmpty() ? QStringLiteral("default") : scheme) + ", " + name;
+            const QString row = schemeName(scheme) + ", " + name;
             QTest::newRow(qPrintable(row)) << scheme << name;
         }
     }
@@ -138,9 +169,9 @@ void TestFocus::boundariesAreSeen_data()
     QTest::addColumn<QString>("scheme");
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("whileShown"); // the palette changed on the shown window
-    for (const QString scheme : {"", "light-high-contrast", "dark", "high-contrast"}) {
+    for (const QString& scheme : kSchemes) {
         for (const QString name : {"Edit1", "Memo2", "Button4", "Button2"}) {
-            const QString row = (scheme.isEmpty() ? QStringLiteral("default") : scheme) + ", " + name;
+            const QString row = schemeName(scheme) + ", " + name;
             QTest::newRow(qPrintable(row)) << scheme << name << false;
             if (!scheme.isEmpty())
                 QTest::newRow(qPrintable(row + ", changed while shown")) << scheme << name << true;
@@ -184,9 +215,7 @@ void TestFocus::boundariesAreSeen()
 // own light palette has white on #308CC6, 3.7:1.
 void TestFocus::selectedTextIsReadable_data()
 {
-    QTest::addColumn<QString>("scheme");
-    for (const QString scheme : {"", "light-high-contrast", "dark", "high-contrast"})
-        QTest::newRow(scheme.isEmpty() ? "default" : qPrintable(scheme)) << scheme;
+    addSchemeRows();
 }
 
 void TestFocus::selectedTextIsReadable()

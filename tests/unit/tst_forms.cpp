@@ -4,6 +4,30 @@
 // Qt's own texts in Japanese and the window's font in its boxes and menus.
 #include "WindowFixture.h"
 
+namespace {
+
+// A result list whose view refresh fails, as one that runs out of memory.
+class FailingMemo : public TMemo {
+public:
+    using TMemo::TMemo;
+
+protected:
+    void refreshView() override { throw std::bad_alloc(); }
+};
+
+
+// The menu a right click on the field opens, as it shows.
+QMenu* rightClickMenu(QWidget* field)
+{
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(field))
+        field = area->viewport(); // where a click lands
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), field->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(field, &click);
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+} // namespace
+
 class TestForms : public QObject {
     Q_OBJECT
 
@@ -162,9 +186,7 @@ void TestForms::quitClosesTheWindow()
 // it is; Alt with the arrow keys scrolls to what the focus never reaches.
 void TestForms::windowFitsTheScreen_data()
 {
-    QTest::addColumn<QString>("scheme");
-    for (const QString scheme : {"", "light-high-contrast", "dark", "high-contrast"})
-        QTest::newRow(scheme.isEmpty() ? "default" : qPrintable(scheme)) << scheme;
+    addSchemeRows();
 }
 
 void TestForms::windowFitsTheScreen()
